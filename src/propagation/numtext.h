@@ -1,0 +1,19 @@
+// Numbers as the program reads them from text and prints them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace propagation {
+
+// The number that the text's leading characters spell, blanks ignored anywhere; reading
+// stops at the first character that cannot belong to a number, and a text with no
+// leading number is 0. Never fails (values beyond the float range saturate).
+float numeric_value(std::string_view text);
+
+// A real in the general numeric format: a sign position (blank or minus), at most seven
+// significant digits, no leading zero before the point, and one trailing blank:
+// " 2 ", " .5 ", "-1.5 ", " 1E+07 ".
+std::string number_display(float value);
+
+}  // namespace propagation
