@@ -60,6 +60,7 @@ struct MainState {
 
 // Everything one run works with.
 struct Program {
+  explicit Program(platform::Console& c) : console(c) {}
   platform::Console& console;
   std::filesystem::path data_dir;  // empty: the current directory
   platform::RecordFile temp;  // TEMP.DAT, records of 52 bytes
