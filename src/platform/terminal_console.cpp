@@ -1,0 +1,376 @@
+#include "platform/terminal_console.h"
+
+#include <langinfo.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <cwchar>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/terminal_render.h"
+
+// After the project's headers: curses' function-like macros would otherwise rewrite
+// members such as clear() and the curses calls are made explicitly on stdscr here.
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a poll waits for a key before it reports none: short enough that the
+// program answers at once, long enough that an idle command loop sleeps.
+constexpr int kPollWaitMs = 50;
+// Esc arrives on its own after this long; a longer pause starts a function key.
+constexpr int kEscDelayMs = 25;
+
+// Set while curses owns the terminal. Read by the signal handlers.
+volatile std::sig_atomic_t g_active = 0;
+
+// PC palette order (black, blue, green, cyan, red, magenta, brown, white) in curses'
+// numbering, which swaps blue with red and cyan with brown.
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+struct Palette {
+  bool colour = false;
+  bool bright = false;  // 16 colours: bright foregrounds are colours of their own
+  int foregrounds = 8;
+};
+Palette g_palette;
+
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+
+extern "C" void on_fatal_signal(int sig) {
+  restore_terminal();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void install_exit_handlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  // Installed before curses starts, so that curses keeps its own hands off these.
+  for (int sig : kFatalSignals) {
+    struct sigaction sa {};
+    sa.sa_handler = on_fatal_signal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+  }
+  std::atexit(restore_terminal);
+}
+
+void set_up_colours() {
+  g_palette = Palette{};
+  if (!has_colors() || start_color() == ERR) return;
+  g_palette.colour = true;
+  g_palette.bright = COLORS >= 16;
+  g_palette.foregrounds = g_palette.bright ? 16 : 8;
+  for (int bg = 0; bg < 8; ++bg) {
+    for (int fg = 0; fg < g_palette.foregrounds; ++fg) {
+      const int pair = 1 + fg + g_palette.foregrounds * bg;
+      if (pair >= COLOR_PAIRS) continue;
+      const short curses_fg = static_cast<short>(kCursesColour[fg & 7] + (fg & 8));
+      init_pair(static_cast<short>(pair), curses_fg, kCursesColour[bg]);
+    }
+  }
+}
+
+struct Look {
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+  bool blank = false;  // the colours cannot be had: show the background only
+};
+
+Look look_of(int fg, int bg) {
+  Look look;
+  if (!g_palette.colour) {
+    if (fg >= 8) look.attrs |= A_BOLD;
+    if (bg >= 4) look.attrs |= A_REVERSE;
+    return look;
+  }
+  if (!g_palette.bright && fg >= 8) look.attrs |= A_BOLD;
+  const int f = g_palette.bright ? fg : fg & 7;
+  int pair = 1 + f + g_palette.foregrounds * bg;
+  if (pair >= COLOR_PAIRS) {
+    // Too few pairs for every combination: the one left out is a colour on itself,
+    // where only the background shows anyway.
+    pair = 1 + g_palette.foregrounds * bg;
+    look.blank = true;
+  }
+  look.pair = static_cast<short>(pair);
+  return look;
+}
+
+// The wide character that shows a byte in a UTF-8 locale, or 0 where the terminal
+// would not give it exactly one column.
+wchar_t unicode_glyph(std::uint8_t byte) {
+  static const std::array<wchar_t, 256> glyphs = [] {
+    std::array<wchar_t, 256> g{};
+    for (int b = 0; b < 256; ++b) {
+      const auto wc = static_cast<wchar_t>(cp437_to_unicode(static_cast<std::uint8_t>(b)));
+      g[b] = wcwidth(wc) == 1 ? wc : 0;
+    }
+    return g;
+  }();
+  return glyphs[byte];
+}
+
+void put_wide(int row, int col, wchar_t wc, const Look& look) {
+  const wchar_t text[2] = {wc, L'\0'};
+  cchar_t cc;
+  setcchar(&cc, text, look.attrs, look.pair, nullptr);
+  mvwadd_wch(stdscr, row, col, &cc);
+}
+
+void put_narrow(int row, int col, chtype ch, const Look& look) {
+  mvwaddch(stdscr, row, col, ch | look.attrs | COLOR_PAIR(look.pair));
+}
+
+// A code page 437 byte at a terminal cell, as a glyph and never as a control code.
+void put_byte(int row, int col, std::uint8_t byte, const Look& look, bool utf8) {
+  if (look.blank || byte == 0 || byte == ' ') {
+    put_narrow(row, col, ' ', look);
+    return;
+  }
+  if (utf8) {
+    if (const wchar_t wc = unicode_glyph(byte)) {
+      put_wide(row, col, wc, look);
+      return;
+    }
+  } else if (const char acs = glyph_fallback(byte).acs) {
+    put_narrow(row, col, NCURSES_ACS(acs), look);
+    return;
+  }
+  put_narrow(row, col, static_cast<unsigned char>(glyph_fallback(byte).ascii), look);
+}
+
+int ms_until(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(std::min<long long>(left, INT_MAX)) : 0;
+}
+
+// For messages: a path shown on the terminal must not carry control codes.
+std::string printable(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
+std::string own_directory() {
+  char buf[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  std::string path(buf, static_cast<std::size_t>(n));
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool executable_file(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+  return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+}  // namespace
+
+void restore_terminal() {
+  if (!g_active) return;
+  g_active = 0;
+  curs_set(1);
+  endwin();
+  std::fflush(stdout);
+}
+
+TerminalConsole::TerminalConsole() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    throw FatalError("zedoraze: standard input and output must be a terminal.", 2);
+  std::setlocale(LC_ALL, "");
+  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  install_exit_handlers();
+  if (newterm(nullptr, stdout, stdin) == nullptr)
+    throw FatalError("zedoraze: this terminal cannot be used (is TERM set correctly?).", 2);
+  g_active = 1;
+  set_escdelay(kEscDelayMs);
+  cbreak();  // Ctrl-C still interrupts, and ends the program at once
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  set_up_colours();
+  curs_set(0);
+}
+
+TerminalConsole::~TerminalConsole() {
+  restore_terminal();
+}
+
+void TerminalConsole::show(bool force) {
+  if (!g_active) return;
+  const bool changed = force || !shown_ || mode_ != shown_mode_ ||
+                       (mode_ == ScreenMode::Text ? text_.version() != shown_text_version_
+                                                  : graphics_.version() != shown_graphics_version_);
+  if (!changed) return;
+  // Everything is drawn afresh into curses' copy of the screen; curses then sends
+  // the terminal only the cells that differ from what it shows.
+  werase(stdscr);
+  if (LINES < kTextRows || COLS < kTextCols) {
+    const std::string notice =
+        "Please enlarge the terminal to at least 80 columns by 25 rows (now " +
+        std::to_string(COLS) + "x" + std::to_string(LINES) + ").";
+    mvwaddnstr(stdscr, 0, 0, notice.c_str(), COLS > 1 ? COLS - 1 : 1);
+    curs_set(0);
+  } else if (mode_ == ScreenMode::Text) {
+    draw_text_screen();
+  } else {
+    draw_graphics_screen();
+  }
+  wrefresh(stdscr);
+  shown_ = true;
+  shown_mode_ = mode_;
+  shown_text_version_ = text_.version();
+  shown_graphics_version_ = graphics_.version();
+}
+
+void TerminalConsole::draw_text_screen() {
+  for (int r = 1; r <= kTextRows; ++r) {
+    for (int c = 1; c <= kTextCols; ++c) {
+      const Cell& cell = text_.at(r, c);
+      put_byte(r - 1, c - 1, cell.ch, look_of(cell.fg, cell.bg), utf8_);
+    }
+  }
+  wmove(stdscr, text_.cursor_row() - 1, text_.cursor_col() - 1);
+  curs_set(text_.cursor_visible() ? 1 : 0);
+}
+
+void TerminalConsole::draw_graphics_screen() {
+  const TerminalPicture picture = render_graphics(graphics_, utf8_);
+  const Look look = look_of(7, 0);
+  for (int r = 0; r < kTextRows; ++r) {
+    for (int c = 0; c < kTextCols; ++c) {
+      const char32_t ch = picture[r][c];
+      if (utf8_ && ch >= 0x80)
+        put_wide(r, c, static_cast<wchar_t>(ch), look);
+      else
+        put_narrow(r, c, ch < 0x80 && ch >= 0x20 ? static_cast<chtype>(ch) : ' ', look);
+    }
+  }
+  curs_set(0);
+}
+
+bool TerminalConsole::read_input(int timeout_ms) {
+  wtimeout(stdscr, timeout_ms);
+  wint_t wc = 0;
+  const int kind = wget_wch(stdscr, &wc);
+  if (kind == ERR) return false;
+  if (kind == KEY_CODE_YES) {
+    if (wc == KEY_RESIZE) {
+      show(true);
+    } else if (auto key = key_from_function_key(static_cast<int>(wc))) {
+      queue_.push_back(*key);
+    }
+    return true;
+  }
+  if (auto key = key_from_char(static_cast<char32_t>(wc))) queue_.push_back(*key);
+  return true;
+}
+
+Key TerminalConsole::poll_key() {
+  show();
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kPollWaitMs);
+  while (queue_.empty() && g_active) {
+    const int left = ms_until(deadline);
+    if (left <= 0) break;
+    read_input(left);
+  }
+  if (queue_.empty()) return {};
+  Key key = queue_.front();
+  queue_.pop_front();
+  return key;
+}
+
+Key TerminalConsole::wait_key() {
+  show();
+  while (queue_.empty() && g_active) read_input(-1);
+  if (queue_.empty()) return {};
+  Key key = queue_.front();
+  queue_.pop_front();
+  return key;
+}
+
+void TerminalConsole::beep() {
+  if (g_active) ::beep();
+}
+
+void TerminalConsole::pause(int seconds) {
+  show();
+  const auto deadline = Clock::now() + std::chrono::seconds(seconds > 0 ? seconds : 0);
+  while (queue_.empty() && g_active) {
+    const int left = ms_until(deadline);
+    if (left <= 0) break;
+    read_input(left);
+  }
+}
+
+std::string TerminalConsole::system_date() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%m-%d-%Y", &local);
+  return buf;
+}
+
+void TerminalConsole::start_program(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos)
+    throw FatalError("zedoraze: \"" + printable(name) + "\" is not a bare program name.", 127);
+  const std::string own_dir = own_directory();
+  std::vector<std::string> candidates;
+  if (!own_dir.empty()) candidates.push_back(join(own_dir, name));
+  const char* path_env = std::getenv("PATH");
+  const std::string path = path_env ? path_env : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find(':', start), path.size());
+    // An empty entry would mean the current directory, which holds the data files:
+    // such entries are nearly always slips, so they are not searched.
+    if (end > start) candidates.push_back(join(path.substr(start, end - start), name));
+    start = end + 1;
+  }
+
+  restore_terminal();
+  std::fflush(nullptr);
+  std::string failure;
+  for (const std::string& candidate : candidates) {
+    if (!executable_file(candidate)) continue;
+    char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
+    execv(candidate.c_str(), argv);
+    if (failure.empty()) failure = candidate + ": " + std::strerror(errno);
+  }
+  if (!failure.empty())
+    throw FatalError(name + ": could not be started (" + printable(failure) + ").", 127);
+  const std::string where = own_dir.empty() ? "the program's directory" : own_dir;
+  throw FatalError(name + ": not found (looked in " + printable(where) + " and on PATH).", 127);
+}
+
+}  // namespace platform

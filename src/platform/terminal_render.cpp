@@ -1,0 +1,220 @@
+#include "platform/terminal_render.h"
+
+#include "platform/cp437.h"
+
+namespace platform {
+namespace {
+
+// Braille dot bits by dot row (0-3, top down) for the left and the right dot column.
+constexpr std::uint8_t kLeftDots[4] = {0x01, 0x02, 0x04, 0x40};
+constexpr std::uint8_t kRightDots[4] = {0x08, 0x10, 0x20, 0x80};
+
+bool blank_text(std::uint8_t byte) {
+  return byte == 0 || byte == ' ';
+}
+
+// ASCII look-alikes of the bytes 128-255, nearest letter first, '?' where nothing is
+// near. Box drawing becomes '|', '-', '=' and '+', shades and blocks '#'.
+constexpr char kHighAscii[129] =
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"    // 128-159
+    "aiounNao?--\?\?!<>###|++++++|+++++"  // 160-191
+    "++++-++++++++=+++++++++++++#####"    // 192-223
+    "aBGpSsutFOOd8fen=+><()/~o..vn2# ";   // 224-255
+
+constexpr char kLowAscii[33] =
+    " ooooooooooooooo><|!PS_|^v><L-^v";  // 0-31, the PC's pictures of the controls
+
+}  // namespace
+
+TerminalPicture render_graphics(const GraphicsScreen& screen, bool utf8) {
+  TerminalPicture out;
+  for (int tr = 0; tr < kTextRows; ++tr) {
+    for (int tc = 0; tc < kTextCols; ++tc) {
+      // A terminal cell is 4 pixels wide and 8 high: half of one 8x8 text cell.
+      const int text_row = tr + 1;
+      const int text_col = tc / 2 + 1;
+      const std::uint8_t ch = screen.text_at(text_row, text_col);
+      const bool labelled = !blank_text(ch);
+      if (labelled && tc % 2 == 0) {
+        out[tr][tc] = utf8 ? cp437_to_unicode(ch) : static_cast<char32_t>(glyph_fallback(ch).ascii);
+        continue;
+      }
+      const auto& glyph = font_glyph(ch);
+      std::uint8_t dots = 0;
+      for (int dy = 0; dy < 4; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) {
+          bool lit = false;
+          for (int py = 0; py < 2 && !lit; ++py) {
+            for (int px = 0; px < 2 && !lit; ++px) {
+              const int x = tc * 4 + dx * 2 + px;
+              const int y = tr * 8 + dy * 2 + py;
+              if (screen.pixel(x, y) == 0) continue;
+              // The label already stands as a character; only pixels that are not
+              // part of its glyph (a line through the cell) still count as dots.
+              if (labelled && (glyph[y % 8] & (0x80 >> (x % 8)))) continue;
+              lit = true;
+            }
+          }
+          if (lit) dots |= dx == 0 ? kLeftDots[dy] : kRightDots[dy];
+        }
+      }
+      if (dots == 0) {
+        out[tr][tc] = U' ';
+      } else if (utf8) {
+        out[tr][tc] = U'\u2800' + dots;
+      } else {
+        const bool top = dots & (0x01 | 0x02 | 0x08 | 0x10);
+        const bool bottom = dots & (0x04 | 0x40 | 0x20 | 0x80);
+        out[tr][tc] = top && bottom ? U':' : top ? U'\'' : U'.';
+      }
+    }
+  }
+  return out;
+}
+
+GlyphFallback glyph_fallback(std::uint8_t byte) {
+  GlyphFallback f;
+  if (byte >= 32 && byte < 127) {
+    f.ascii = static_cast<char>(byte);
+  } else if (byte < 32) {
+    f.ascii = kLowAscii[byte];
+  } else if (byte == 127) {
+    f.ascii = '^';
+  } else {
+    f.ascii = kHighAscii[byte - 128];
+  }
+  // Letters of the VT100 line-drawing set; its lines are single, so double lines
+  // become single ones.
+  switch (byte) {
+    case 179:
+    case 186:
+      f.acs = 'x';
+      break;
+    case 196:
+    case 205:
+      f.acs = 'q';
+      break;
+    case 180:
+    case 181:
+    case 182:
+    case 185:
+      f.acs = 'u';
+      break;
+    case 195:
+    case 198:
+    case 199:
+    case 204:
+      f.acs = 't';
+      break;
+    case 193:
+    case 202:
+    case 207:
+    case 208:
+      f.acs = 'v';
+      break;
+    case 194:
+    case 203:
+    case 209:
+    case 210:
+      f.acs = 'w';
+      break;
+    case 197:
+    case 206:
+    case 215:
+    case 216:
+      f.acs = 'n';
+      break;
+    case 191:
+    case 183:
+    case 184:
+    case 187:
+      f.acs = 'k';
+      break;
+    case 192:
+    case 200:
+    case 211:
+    case 212:
+      f.acs = 'm';
+      break;
+    case 217:
+    case 188:
+    case 189:
+    case 190:
+      f.acs = 'j';
+      break;
+    case 218:
+    case 201:
+    case 213:
+    case 214:
+      f.acs = 'l';
+      break;
+    case 176:
+    case 177:
+    case 178:
+      f.acs = 'a';
+      break;
+    case 219:
+      f.acs = '0';
+      break;
+    case 248:
+      f.acs = 'f';
+      break;
+    case 241:
+      f.acs = 'g';
+      break;
+    case 242:
+      f.acs = 'z';
+      break;
+    case 243:
+      f.acs = 'y';
+      break;
+    case 227:
+      f.acs = '{';
+      break;
+    case 156:
+      f.acs = '}';
+      break;
+    case 4:
+      f.acs = '`';
+      break;
+    case 249:
+    case 250:
+      f.acs = '~';
+      break;
+    case 24:
+      f.acs = '-';
+      break;
+    case 25:
+      f.acs = '.';
+      break;
+    case 26:
+      f.acs = '+';
+      break;
+    case 27:
+      f.acs = ',';
+      break;
+    default:
+      break;
+  }
+  return f;
+}
+
+std::optional<Key> key_from_char(char32_t ch) {
+  switch (ch) {
+    case U'\r':
+    case U'\n':
+      return Key(1, kEnter);
+    case 127:
+    case 8:
+      return Key(1, kBackspace);
+    case 0:
+      return std::nullopt;  // a lone 0 would read as the start of a two-code key
+    default:
+      break;
+  }
+  if (ch < 0x20) return Key(1, static_cast<char>(ch));
+  if (auto byte = unicode_to_cp437(ch)) return Key(1, static_cast<char>(*byte));
+  return std::nullopt;
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// What the terminal backend shows, worked out without the terminal: the graphics
+// picture as braille (or plain characters), the stand-ins for glyphs a non-UTF-8
+// locale cannot show, and the translation of terminal keys into PC keys.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/console.h"
+#include "platform/graphics_screen.h"
+
+namespace platform {
+
+using TerminalPicture = std::array<std::array<char32_t, kTextCols>, kTextRows>;
+
+// The 320x200 picture on an 80x25 terminal. Each cell holds 2x4 dots of 2x2 pixels,
+// a dot being set when any of its pixels is lit. Every non-blank character of the
+// 40-column text layer stands as itself in the left one of its two columns, and its
+// own glyph pixels are left out of the dots so that a label is not drawn twice.
+// utf8: braille dots and code page 437 glyphs; otherwise ASCII, one of ' ', '\'',
+// '.', ':' by which halves of the cell hold dots.
+TerminalPicture render_graphics(const GraphicsScreen& screen, bool utf8);
+
+// How a code page 437 byte is shown where the locale is not UTF-8: a letter of the
+// terminal's line-drawing set (the index into its alternate character map), if it has
+// a fitting one, and an ASCII character always.
+struct GlyphFallback {
+  char acs = 0;
+  char ascii = '?';
+};
+GlyphFallback glyph_fallback(std::uint8_t byte);
+
+// A character as the terminal delivered it, as a PC key: Enter as 13 from either line
+// end, Backspace as 8 from DEL, other characters as their code page 437 byte. Nothing
+// for characters that code page 437 lacks or that no PC key produces.
+std::optional<Key> key_from_char(char32_t ch);
+// A curses function-key code as a PC key (cursor keys, Home, End, PgUp, PgDn, Ins,
+// Del, F1-F10 as code 0 and the scan code; the keypad's Enter as 13; Backspace as 8);
+// nothing for the keys a PC keyboard lacks.
+std::optional<Key> key_from_function_key(int code);
+
+}  // namespace platform

@@ -1,0 +1,224 @@
+// The terminal backend's own logic, without a terminal: the graphics picture as braille
+// or plain characters, the glyph stand-ins of a non-UTF-8 locale, and the key table.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/terminal_console.h"
+#include "platform/terminal_render.h"
+
+// Only for the key codes; after the project's headers, whose members curses' macros
+// would rewrite.
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace {
+
+using platform::GraphicsScreen;
+using platform::Key;
+using platform::render_graphics;
+
+void set_pixel(GraphicsScreen& s, int x, int y) {
+  s.line(x, y, x, y);
+}
+
+TEST(TerminalGraphics, EachDotCoversTwoByTwoPixelsAtItsBraillePosition) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> pixels;
+    int row, col;  // terminal cell, from 0
+    char32_t expect;
+  };
+  const Case cases[] = {
+      {"top left pixel", {{0, 0}}, 0, 0, U'\u2801'},
+      {"any pixel of the dot's 2x2", {{1, 1}}, 0, 0, U'\u2801'},
+      {"left column, second dot", {{0, 2}}, 0, 0, U'\u2802'},
+      {"left column, third dot", {{1, 5}}, 0, 0, U'\u2804'},
+      {"left column, bottom dot", {{0, 6}}, 0, 0, U'\u2840'},
+      {"right column, top dot", {{2, 0}}, 0, 0, U'\u2808'},
+      {"right column, second dot", {{3, 3}}, 0, 0, U'\u2810'},
+      {"right column, third dot", {{2, 4}}, 0, 0, U'\u2820'},
+      {"right column, bottom dot", {{3, 7}}, 0, 0, U'\u2880'},
+      {"next cell across", {{4, 0}}, 0, 1, U'\u2801'},
+      {"next cell down", {{0, 8}}, 1, 0, U'\u2801'},
+      {"bottom right corner", {{319, 199}}, 24, 79, U'\u2880'},
+      {"two dots in one cell", {{0, 0}, {3, 7}}, 0, 0, U'\u2881'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GraphicsScreen s;
+    for (auto [x, y] : c.pixels) set_pixel(s, x, y);
+    const auto pic = render_graphics(s, true);
+    EXPECT_EQ(pic[c.row][c.col], c.expect);
+    int lit = 0;
+    for (const auto& row : pic)
+      for (char32_t ch : row) lit += ch != U' ';
+    EXPECT_EQ(lit, 1) << "only the one cell shows dots";
+  }
+
+  GraphicsScreen full;
+  for (int y = 8; y < 16; ++y) full.line(4, y, 7, y);
+  EXPECT_EQ(render_graphics(full, true)[1][1], U'\u28FF');
+}
+
+TEST(TerminalGraphics, TextStandsAsCharactersBesideTheLinesTheyName) {
+  // Row 9 of the graph's text layer: "R" in column 4 and "30" in columns 6 and 7.
+  GraphicsScreen s;
+  s.print_at(9, 1, "   R");
+  s.print_at(9, 6, "30");
+  // The grid line of the label's row, drawn through the label cells as well.
+  s.line(0, 71, 319, 71);
+  ASSERT_EQ(platform::font_glyph('R')[7], 0) << "the test needs a font with a blank last row";
+  ASSERT_EQ(platform::font_glyph('0')[7], 0);
+  const auto pic = render_graphics(s, true);
+  const auto& row = pic[8];
+  EXPECT_EQ(row[6], U'R');  // text column c at terminal column 2c-1
+  EXPECT_EQ(row[10], U'3');
+  EXPECT_EQ(row[12], U'0');
+  // The glyphs themselves are not repeated as dots; the line through them still shows.
+  EXPECT_EQ(row[7], U'\u28C0');
+  EXPECT_EQ(row[13], U'\u28C0');
+  // Blank text cells hide nothing.
+  EXPECT_EQ(row[0], U'\u28C0');
+  EXPECT_EQ(row[79], U'\u28C0');
+
+  // Without the line the label's own pixels leave its right half empty.
+  GraphicsScreen bare;
+  bare.print_at(1, 14, "C.AMERICA (Belize)");
+  const auto top = render_graphics(bare, true)[0];
+  EXPECT_EQ(top[26], U'C');
+  EXPECT_EQ(top[28], U'.');
+  for (int c = 27; c < 26 + 2 * 18; c += 2) EXPECT_EQ(top[c], U' ') << "column " << c;
+}
+
+TEST(TerminalGraphics, PlainFallbackKeepsTheLayout) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> pixels;
+    char32_t expect;
+  };
+  const Case cases[] = {
+      {"nothing", {}, U' '},
+      {"top half only", {{0, 0}, {3, 3}}, U'\''},
+      {"bottom half only", {{2, 4}}, U'.'},
+      {"both halves", {{0, 1}, {1, 7}}, U':'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GraphicsScreen s;
+    for (auto [x, y] : c.pixels) set_pixel(s, x, y);
+    EXPECT_EQ(render_graphics(s, false)[0][0], c.expect);
+  }
+  GraphicsScreen s;
+  s.print_at(3, 2, "\xF8");  // degree sign
+  const auto pic = render_graphics(s, false);
+  EXPECT_EQ(pic[2][2], U'o');
+  for (const auto& row : pic)
+    for (char32_t ch : row) EXPECT_LT(ch, 0x7Fu) << "plain output is ASCII only";
+}
+
+TEST(TerminalGlyphs, FallbackIsPrintableAsciiWithLineDrawingWhereItFits) {
+  for (int b = 0; b < 256; ++b) {
+    const char a = platform::glyph_fallback(static_cast<std::uint8_t>(b)).ascii;
+    EXPECT_TRUE(a >= 0x20 && a < 0x7F) << "byte " << b << " would reach the terminal raw";
+  }
+  struct Case {
+    std::uint8_t byte;
+    char acs, ascii;
+  };
+  const Case cases[] = {
+      {205, 'q', '='}, {186, 'x', '|'}, {203, 'w', '+'}, {196, 'q', '-'}, {201, 'l', '+'},
+      {248, 'f', 'o'}, {'A', 0, 'A'},   {0, 0, ' '},     {27, ',', '<'},  {130, 0, 'e'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.byte));
+    const auto f = platform::glyph_fallback(c.byte);
+    EXPECT_EQ(f.acs, c.acs);
+    EXPECT_EQ(f.ascii, c.ascii);
+  }
+}
+
+TEST(TerminalKeys, CharactersBecomePcKeys) {
+  struct Case {
+    const char* name;
+    char32_t ch;
+    std::optional<Key> expect;
+  };
+  const Case cases[] = {
+      {"carriage return", U'\r', Key("\r")},
+      {"line feed is Enter too", U'\n', Key("\r")},
+      {"DEL is Backspace", 127, Key("\b")},
+      {"Ctrl-H is Backspace", 8, Key("\b")},
+      {"Esc", 27, Key("\x1b")},
+      {"Tab", 9, Key("\t")},
+      {"letter", U'q', Key("q")},
+      {"bracket", U']', Key("]")},
+      {"accented letter in code page 437", U'\u00E9', Key("\x82")},
+      {"degree sign", U'\u00B0', Key("\xF8")},
+      {"no code page 437 byte", U'\u20AC', std::nullopt},
+      {"C1 control", 0x9B, std::nullopt},
+      {"lone NUL", 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::key_from_char(c.ch), c.expect);
+  }
+}
+
+TEST(TerminalKeys, FunctionKeysBecomeScanCodes) {
+  using platform::extended_key;
+  namespace scan = platform::scan;
+  struct Case {
+    const char* name;
+    int code;
+    std::optional<Key> expect;
+  };
+  const Case cases[] = {
+      {"Up", KEY_UP, extended_key(72)},
+      {"Down", KEY_DOWN, extended_key(80)},
+      {"Left", KEY_LEFT, extended_key(75)},
+      {"Right", KEY_RIGHT, extended_key(77)},
+      {"Home", KEY_HOME, extended_key(71)},
+      {"End", KEY_END, extended_key(79)},
+      {"PgUp", KEY_PPAGE, extended_key(73)},
+      {"PgDn", KEY_NPAGE, extended_key(81)},
+      {"Ins", KEY_IC, extended_key(82)},
+      {"Del", KEY_DC, extended_key(83)},
+      {"F1", KEY_F(1), extended_key(59)},
+      {"F10", KEY_F(10), extended_key(68)},
+      {"keypad Enter", KEY_ENTER, Key("\r")},
+      {"Backspace", KEY_BACKSPACE, Key("\b")},
+      {"F11 has no key", KEY_F(11), std::nullopt},
+      {"mouse", KEY_MOUSE, std::nullopt},
+      {"resize is not a key", KEY_RESIZE, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::key_from_function_key(c.code), c.expect);
+  }
+  EXPECT_EQ(scan::kF10 - scan::kF1, 9);
+}
+
+TEST(TerminalConsole, RefusesToStartWithoutATerminal) {
+  const int saved = dup(STDIN_FILENO);
+  const int null = open("/dev/null", O_RDONLY);
+  ASSERT_GE(saved, 0);
+  ASSERT_GE(null, 0);
+  dup2(null, STDIN_FILENO);
+  int status = 0;
+  std::string message;
+  try {
+    platform::TerminalConsole console;
+  } catch (const platform::FatalError& e) {
+    status = e.status();
+    message = e.what();
+  }
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+  close(null);
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(message.find("must be a terminal"), std::string::npos);
+  EXPECT_EQ(message.find('\n'), std::string::npos);
+}
+
+}  // namespace
