@@ -1,0 +1,83 @@
+#include "platform/graphics_screen.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform {
+
+void GraphicsScreen::clear() {
+  for (auto& row : pixels_) row.fill(0);
+  for (auto& row : text_) row.fill(0);
+  cursor_row_ = 1;
+  cursor_col_ = 1;
+  ++version_;
+}
+
+void GraphicsScreen::line(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+  // Walked in 64 bits so that no pair of int end points can overflow; every point of
+  // the line is visited and those off the screen are skipped, so the part that shows
+  // is exactly the part of the whole line that falls on the screen.
+  long long x = x1, y = y1;
+  const long long dx = std::llabs(static_cast<long long>(x2) - x1);
+  const long long dy = -std::llabs(static_cast<long long>(y2) - y1);
+  const int sx = x1 < x2 ? 1 : -1;
+  const int sy = y1 < y2 ? 1 : -1;
+  long long err = dx + dy;
+  const std::uint8_t c = colour & 3;
+  for (;;) {
+    if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) pixels_[y][x] = c;
+    if (x == x2 && y == y2) break;
+    const long long e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+  ++version_;
+}
+
+void GraphicsScreen::locate(int row, int col) {
+  cursor_row_ = std::clamp(row, 1, kTextRows);
+  cursor_col_ = std::clamp(col, 1, kTextCols);
+  ++version_;
+}
+
+void GraphicsScreen::print(std::string_view bytes) {
+  for (char b : bytes) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    text_[cursor_row_ - 1][cursor_col_ - 1] = byte;
+    const auto& glyph = font_glyph(byte);
+    const int top = 8 * (cursor_row_ - 1);
+    const int left = 8 * (cursor_col_ - 1);
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 8; ++c)
+        pixels_[top + r][left + c] = (glyph[r] & (0x80 >> c)) ? kForeground : 0;
+    if (cursor_col_ < kTextCols) {
+      ++cursor_col_;
+    } else if (cursor_row_ < kTextRows) {
+      cursor_col_ = 1;
+      ++cursor_row_;
+    } else {
+      // The last cell was written: the screen does not scroll, so the rest of the text
+      // has nowhere to go.
+      break;
+    }
+  }
+  ++version_;
+}
+
+void GraphicsScreen::print_at(int row, int col, std::string_view bytes) {
+  locate(row, col);
+  print(bytes);
+}
+
+std::uint8_t GraphicsScreen::pixel(int x, int y) const {
+  if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return 0;
+  return pixels_[y][x];
+}
+
+}  // namespace platform
