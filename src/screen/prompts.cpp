@@ -1,0 +1,253 @@
+#include "screen/prompts.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "propagation/numtext.h"
+#include "screen/coordinate_field.h"
+#include "screen/menu.h"
+
+namespace zedoraze {
+
+namespace {
+
+constexpr int kRow = 9;
+constexpr int kRowWidth = 79;  // column 80 is never written
+
+bool is_enter(const platform::Key& key) {
+  return key.size() == 1 && key[0] == platform::kEnter;
+}
+
+// Cursor and function keys arrive as two characters and are no typed character; the
+// prompts that store what is typed take them for an empty poll.
+platform::Key poll_character(platform::Console& console) {
+  platform::Key key = console.poll_key();
+  if (key.size() != 1) return {};
+  return key;
+}
+
+std::string mid(const std::string& text, std::size_t first, std::size_t count) {
+  if (first > text.size()) return {};
+  return text.substr(first - 1, count);
+}
+
+// A stored text printed after a prompt shows only as far as column 79: a long digit
+// string must not run on into the rows below.
+void print_clipped(platform::TextScreen& screen, std::string_view text) {
+  const int room = kRowWidth + 1 - screen.cursor_col();
+  if (room <= 0) return;
+  screen.print(text.substr(0, static_cast<std::size_t>(room)));
+}
+
+void blank_row(platform::TextScreen& screen, int row) {
+  screen.set_color(7, 1);
+  screen.fill(row, 1, kRowWidth, ' ');
+}
+
+bool is_one_of(char c, std::string_view allowed) {
+  return allowed.find(c) != allowed.npos;
+}
+
+// The month, the two day characters and February's 29 days; character 3 is not looked
+// at. Returns true when the date passes.
+bool date_is_valid(const std::string& date) {
+  static constexpr std::string_view kMonths = "010203040506070809101112";
+  const std::string month = mid(date, 1, 2);
+  bool month_ok = false;
+  for (std::size_t i = 0; i + 2 <= kMonths.size(); i += 2)
+    if (month == kMonths.substr(i, 2)) month_ok = true;
+  if (!month_ok) return false;
+  if (date.size() < 4 || !is_one_of(date[3], "0123")) return false;
+  if (date.size() < 5 || !is_one_of(date[4], "0123456789")) return false;
+  if (month == "02" && propagation::numeric_value(mid(date, 4, 2)) > 29) return false;
+  return true;
+}
+
+}  // namespace
+
+void date_command(Program& program) {
+  platform::Console& console = program.console;
+  platform::TextScreen& screen = console.text();
+  std::string& date = program.shared.DateText;
+
+  for (;;) {
+    blank_row(screen, kRow);
+    screen.print_at(kRow, 24, "  - ");
+    screen.print_at(kRow, 1, "Enter New Date (MM-DD):");
+    print_clipped(screen, date);
+    screen.locate(kRow, 24);
+
+    std::string buffer;
+    for (;;) {
+      const platform::Key k = poll_character(console);
+      if (!k.empty()) buffer += k;
+      if (is_enter(k)) break;
+      if (!k.empty() && buffer.size() <= 1) {
+        // The first key wipes the old date from the screen.
+        screen.print("          ");
+        screen.locate(kRow, 24);
+      }
+      if (buffer.size() == 2) buffer += '-';
+      if (!k.empty()) screen.print(k);
+      if (!k.empty() && buffer.size() == 3) screen.print("-");
+      if (buffer.size() == 5) break;
+    }
+    // Enter before the fifth character keeps the date as it was.
+    if (buffer.size() >= 5) date = buffer;
+    blank_row(screen, kRow);
+
+    if (date_is_valid(date)) return;
+    console.beep();
+    date.clear();
+    screen.fill(kRow, 24, 10, ' ');
+    screen.locate(kRow, 24);
+  }
+}
+
+float flux_to_sunspot(float flux) {
+  const float flux_squared = flux * flux;
+  const float flux_cubed = flux * flux * flux;
+  float s = 1.797429f * flux;
+  s = s - 0.0033843559f * flux_squared;
+  s = s - 103.7767f;
+  s = s + 0.0000045255151f * flux_cubed;
+  return std::floor(100.0f * s + 0.5f) / 100.0f;
+}
+
+void flux_command(Program& program) {
+  platform::Console& console = program.console;
+  platform::TextScreen& screen = console.text();
+
+  for (;;) {
+    screen.set_color(7, 1);
+    screen.print_at(kRow, 1, "Enter Solar Flux #:");
+    print_clipped(screen, program.main.FluxText);
+    screen.locate(kRow, 20);
+
+    std::string buffer;
+    for (;;) {
+      const platform::Key k = console.poll_key();
+      if (k.empty()) continue;
+      if (buffer.empty() && is_enter(k)) {
+        blank_row(screen, kRow);
+        return;
+      }
+      if (k.size() == 1 && k[0] >= '0' && k[0] <= '9') {
+        if (buffer.empty()) {
+          screen.print("          ");
+          screen.locate(kRow, 20);
+        }
+        print_clipped(screen, k);
+        buffer += k;
+      } else if (is_enter(k)) {
+        break;
+      } else {
+        console.beep();
+      }
+    }
+
+    program.main.FluxText = buffer;
+    const float flux = propagation::numeric_value(buffer);
+    if (flux < 60 || flux > 250) {
+      console.beep();
+      continue;
+    }
+    program.shared.SunspotNumber = flux_to_sunspot(flux);
+    blank_row(screen, kRow);
+    return;
+  }
+}
+
+void station_command(Program& program) {
+  platform::Console& console = program.console;
+  platform::TextScreen& screen = console.text();
+
+  blank_row(screen, kRow);
+  screen.print_at(kRow, 1, "Transmitter Station (Max 25 Chars): ");
+  print_clipped(screen, program.main.StationName);
+  screen.locate(kRow, 37);
+
+  std::string buffer;
+  for (;;) {
+    const platform::Key k = poll_character(console);
+    if (k.empty()) continue;
+    buffer += k;
+    if (buffer.size() == 1) {
+      // The first key wipes the old name from the screen, Enter too.
+      screen.print(std::string(27, ' '));
+      screen.locate(kRow, 37);
+    }
+    if (is_enter(k)) break;
+    screen.print(k);
+    if (buffer.size() >= 25) {
+      console.beep();
+      break;
+    }
+  }
+
+  // Enter alone keeps the name; otherwise the name is what came before the Enter.
+  if (buffer != std::string(1, platform::kEnter)) {
+    if (!buffer.empty() && buffer.back() == platform::kEnter) buffer.pop_back();
+    program.main.StationName = buffer;
+  }
+  blank_row(screen, kRow);
+}
+
+void transmitter_command(Program& program) {
+  program.console.text().set_color(7, 1);
+  enter_position(program.console, program.shared.TxLatitude, program.shared.TxLongitude,
+                 "Transmitter");
+}
+
+void receiver_command(Program& program) {
+  SharedState& shared = program.shared;
+  // Every receiver entry starts from the stored station position, never an earlier entry.
+  shared.ConfigRecord = program.com.read(1);
+  shared.RxLatitude = mid(shared.ConfigRecord, 15, 10);
+  shared.RxLongitude = mid(shared.ConfigRecord, 25, 10);
+  program.console.text().set_color(7, 1);
+  enter_position(program.console, shared.RxLatitude, shared.RxLongitude, "Receiver   ");
+  shared.RxEntered = 1;
+}
+
+bool plot_confirmation(Program& program) {
+  platform::Console& console = program.console;
+  platform::TextScreen& screen = console.text();
+  SharedState& shared = program.shared;
+
+  if (shared.RxEntered != 1) {
+    shared.RxLongitude = mid(shared.ConfigRecord, 25, 10);
+    shared.RxLatitude = mid(shared.ConfigRecord, 15, 10);
+  }
+
+  screen.set_color(7, 1);
+  screen.locate(10, 30);
+  print_clipped(screen, program.main.StationName);
+  screen.locate(11, 1);
+  print_clipped(screen, "Transmitter Longitude = " + shared.TxLongitude);
+  screen.locate(11, 40);
+  print_clipped(screen, "Transmitter Latitude  = " + shared.TxLatitude);
+  screen.locate(12, 1);
+  print_clipped(screen, "Receiver    Longitude = " + shared.RxLongitude);
+  screen.locate(12, 40);
+  print_clipped(screen, "Receiver    Latitude  = " + shared.RxLatitude);
+  screen.print_at(kRow, 1, "Data OK (Y/n)?");
+
+  for (;;) {
+    const platform::Key k = console.poll_key();
+    if (k.size() != 1) continue;
+    const char c = k[0];
+    if (c == 'Y' || c == 'y') {
+      shared.TxSource = 2;
+      program.main.PlotRegion = kEnteredTransmitterRegion;
+      // Rows 9 to 12 stay as they are: the plot clears the screen.
+      return true;
+    }
+    if (c == 'N' || c == 'n' || c == platform::kEnter) {
+      for (int row = 9; row <= 12; ++row) blank_row(screen, row);
+      return false;
+    }
+  }
+}
+
+}  // namespace zedoraze
