@@ -63,8 +63,8 @@ struct Program {
   explicit Program(platform::Console& c) : console(c) {}
   platform::Console& console;
   std::filesystem::path data_dir;  // empty: the current directory
-  platform::RecordFile temp;  // TEMP.DAT, records of 52 bytes
-  platform::RecordFile com;   // COM.DAT, records of 98 bytes
+  platform::RecordFile temp;       // TEMP.DAT, records of 52 bytes
+  platform::RecordFile com;        // COM.DAT, records of 98 bytes
   SharedState shared;
   MainState main;
 };

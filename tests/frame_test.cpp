@@ -1,0 +1,182 @@
+// The program frame as a user sees it: start-up from the data files, the menu keys, the
+// quit and the error stop, on the scripted console.
+#include <gtest/gtest.h>
+
+#include "datafiles/records.h"
+#include "frame/zedoraze.h"
+#include "platform/scripted_console.h"
+#include "screen/menu.h"
+#include "support/expect_golden.h"
+
+namespace {
+
+using platform::ScriptedConsole;
+using testsupport::ScratchDir;
+
+struct ProgramRun {
+  explicit ProgramRun(const std::filesystem::path& dir) { program.data_dir = dir; }
+  // Runs the program until it quits or the key script runs out.
+  void go() {
+    try {
+      zedoraze::main_procedure(program);
+    } catch (const platform::ScriptExhausted&) {
+    }
+  }
+  const platform::TextScreen& screen() { return con.text(); }
+  ScriptedConsole con;
+  zedoraze::Program program{con};
+};
+
+void copy_sample(const ScratchDir& dir) {
+  for (const char* f : {"TEMP.DAT", "COM.DAT"})
+    testsupport::write_file(dir / f, testsupport::read_file(testsupport::sample_dir() / f));
+}
+
+bool highlighted(const platform::TextScreen& s, int row, int col) {
+  for (int c = col; c < col + 39; ++c)
+    if (s.at(row, c).fg != 7 || s.at(row, c).bg != 4) return false;
+  return true;
+}
+
+TEST(StartUp, SampleFilesGiveTheFullScreen) {
+  ScratchDir dir;
+  copy_sample(dir);
+  ProgramRun run(dir.path());
+  run.go();
+  EXPECT_TRUE(testsupport::matches_golden("startup_sample.txt", run.screen().dump()));
+  EXPECT_EQ(run.program.shared.DateText, "12-20");
+  EXPECT_FLOAT_EQ(run.program.shared.SunspotNumber, 104.96f);
+  EXPECT_EQ(run.program.main.FluxText, "150");
+  EXPECT_EQ(run.program.shared.RxLatitude, " 39\xf8 58' N");
+  EXPECT_EQ(run.program.main.PlotRegion, 176);
+  EXPECT_TRUE(highlighted(run.screen(), 16, 1));
+  // The program only reads the suite's files.
+  for (const char* f : {"TEMP.DAT", "COM.DAT"})
+    EXPECT_EQ(testsupport::read_file(dir / f),
+              testsupport::read_file(testsupport::sample_dir() / f));
+}
+
+TEST(StartUp, MissingFilesAreCreatedEmptyAndReadAsZeros) {
+  ScratchDir dir;
+  ProgramRun run(dir.path());
+  run.go();
+  EXPECT_TRUE(testsupport::matches_golden("startup_missing_files.txt", run.screen().dump()));
+  for (const char* f : {"TEMP.DAT", "COM.DAT"}) {
+    ASSERT_TRUE(std::filesystem::exists(dir / f)) << f;
+    EXPECT_EQ(std::filesystem::file_size(dir / f), 0u) << f;
+  }
+  EXPECT_EQ(run.program.shared.SunspotNumber, 0.0f);
+  EXPECT_EQ(run.program.shared.RxLatitude, std::string(10, '\0'));
+  // The status row is blank (or NUL, shown blank) but for the antenna, which an unknown
+  // code shows as 1.
+  for (int col = 1; col <= 79; ++col) {
+    SCOPED_TRACE(col);
+    const auto cell = run.screen().at(7, col);
+    EXPECT_EQ(cell.ch == '1', col == 35);
+    EXPECT_TRUE(cell.ch == '1' || cell.ch == ' ' || cell.ch == '\0');
+    EXPECT_EQ(cell.bg, 6);
+  }
+}
+
+TEST(StartUp, ShortStatusFileIsFilledWithZeroBytes) {
+  ScratchDir dir;
+  std::string bytes(22, '\0');
+  bytes += "00046:A9";  // bytes 22 to 29
+  testsupport::write_file(dir / "TEMP.DAT", bytes);
+  ProgramRun run(dir.path());
+  run.go();
+  EXPECT_EQ(run.program.main.StatusText, std::string("00046:A9") + std::string(17, '\0'));
+  EXPECT_EQ(run.program.main.FluxText, std::string(3, '\0'));
+  EXPECT_EQ(testsupport::read_file(dir / "TEMP.DAT"), bytes);
+  EXPECT_TRUE(testsupport::matches_golden("startup_short_status.txt", run.screen().dump()));
+}
+
+TEST(StartUp, UnopenableFileStopsWithItsNameAndReason) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir / "TEMP.DAT");
+  ProgramRun run(dir.path());
+  try {
+    run.go();
+    FAIL() << "expected an error stop";
+  } catch (const platform::FatalError& e) {
+    EXPECT_NE(std::string(e.what()).find("TEMP.DAT"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("directory"), std::string::npos) << e.what();
+    EXPECT_NE(e.status(), 0);
+  }
+}
+
+TEST(CommandLoop, HighlightMovesAndWraps) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    int row, col;  // where the highlighted line stands afterwards
+    int region;    // PlotRegion of that line
+  };
+  const Case cases[] = {
+      {"start", "", 16, 1, 176},
+      {"down once", "]", 17, 1, 161},
+      {"up from line 1 wraps to line 16", "[", 23, 41, 171},
+      {"down from line 16 wraps to line 1", "[]", 16, 1, 176},
+      {"line 8 to line 9 crosses columns", "]]]]]]]]", 16, 41, 175},
+      {"braces do nothing", "{}", 16, 1, 176},
+      {"extended keys do nothing", "", 16, 1, 176},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    copy_sample(dir);
+    ProgramRun run(dir.path());
+    run.con.type(c.keys);
+    run.con.press(platform::extended_key(platform::scan::kDown));
+    run.go();
+    EXPECT_TRUE(highlighted(run.screen(), c.row, c.col));
+    EXPECT_EQ(run.program.main.PlotRegion, c.region);
+    int lit = 0;
+    for (const auto& e : zedoraze::kMenu) lit += highlighted(run.screen(), e.row, e.col);
+    EXPECT_EQ(lit, 1);
+    EXPECT_EQ(run.screen().row_text(9, 1, 14), "Enter Command:");
+    EXPECT_EQ(run.con.beeps(), 0);
+  }
+}
+
+TEST(CommandLoop, LongPathTogglesWithoutChangingTheScreen) {
+  ScratchDir dir;
+  copy_sample(dir);
+  ProgramRun run(dir.path());
+  std::string before, after_one;
+  float flag_after_one = -1;
+  run.con.then([&] { before = run.screen().dump(); })
+      .type("l")
+      .then([&] {
+        after_one = run.screen().dump();
+        flag_after_one = run.program.shared.LongPath;
+      })
+      .type("L");
+  run.go();
+  EXPECT_EQ(flag_after_one, 1.0f);
+  EXPECT_EQ(run.program.shared.LongPath, 0.0f);
+  EXPECT_EQ(after_one, before);
+  EXPECT_EQ(run.screen().dump(), before);
+}
+
+TEST(Quit, LowerCaseQClosesTheFilesAndStartsVt) {
+  ScratchDir dir;
+  copy_sample(dir);
+  ProgramRun run(dir.path());
+  run.con.type("]q");
+  run.go();
+  EXPECT_TRUE(run.con.script_done());
+  ASSERT_EQ(run.con.started(), std::vector<std::string>{"VT"});
+  EXPECT_FALSE(run.program.temp.is_open());
+  EXPECT_FALSE(run.program.com.is_open());
+  EXPECT_EQ(run.screen().cursor_row(), 9);
+  EXPECT_EQ(run.screen().cursor_col(), 1);
+  EXPECT_EQ(run.screen().row_text(14, 1, 79), std::string(79, '\xcd'));
+  EXPECT_EQ(run.screen().at(14, 40).ch, 0xcd) << "the quit redraws the divider's row";
+  EXPECT_TRUE(testsupport::matches_golden("quit.txt", run.screen().dump()));
+  for (const char* f : {"TEMP.DAT", "COM.DAT"})
+    EXPECT_EQ(testsupport::read_file(dir / f),
+              testsupport::read_file(testsupport::sample_dir() / f));
+}
+
+}  // namespace
