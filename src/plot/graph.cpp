@@ -1,0 +1,214 @@
+#include "plot/graph.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "propagation/numtext.h"
+
+namespace plot {
+namespace {
+
+using platform::GraphicsScreen;
+
+// The graph's own titles, by region number; 17 is the user's station.
+constexpr std::array<std::string_view, 17> kTitles = {
+    "",
+    "C.AMERICA (Belize)",
+    "S.AMERICA (Brasila)",
+    "W.EUROPE (London)",
+    "SCAND. (Stockholm)",
+    "E.EUROPE (Moscow)",
+    "MID EAST (Kuwait)",
+    "C.AFRICA (Zaire)",
+    "S.AF.(Johannesburg)",
+    "INDIA (New Delhi)",
+    "FAR EAST (Tokyo)",
+    "AUSTRALIA (Melbourne)",
+    "SE ASIA (Singapore)",
+    "S.EUROPE (Athens)",
+    "N.EUROPE (Warsaw)",
+    "N.AFRICA (Tunis)",
+    "N.AMERICA (Kansas)",
+};
+
+constexpr int kRegionBase = 160;
+constexpr int kOwnStation = 17;
+
+// Ten characters of a fixed record field, as the record holds them.
+std::string field(const std::string& record, std::size_t offset, std::size_t length) {
+  std::string text = offset < record.size() ? record.substr(offset, length) : std::string();
+  text.resize(length, '\0');
+  return text;
+}
+
+}  // namespace
+
+int to_pixel(float coordinate) {
+  // Far beyond the screen every value draws the same, so a bound keeps both the
+  // conversion defined and a line's walk short; NaN counts as just below the screen.
+  constexpr float kLimit = 4096.0f;
+  if (std::isnan(coordinate)) return GraphicsScreen::kHeight;
+  const float bounded = std::clamp(coordinate, -kLimit, kLimit);
+  return static_cast<int>(std::nearbyint(bounded));
+}
+
+void draw_fixed_parts(GraphicsScreen& screen, std::int16_t plot_region,
+                      std::string_view station_name) {
+  const int n = plot_region - kRegionBase;
+  if (n >= 1 && n < kOwnStation)
+    screen.print_at(1, 14, kTitles[n]);
+  else if (n == kOwnStation)
+    screen.print_at(1, 14, station_name);
+
+  // The frame, each edge two pixels thick.
+  screen.line(60, 30, 60, 190);
+  screen.line(61, 30, 61, 190);
+  screen.line(60, 190, 300, 190);
+  screen.line(60, 189, 300, 189);
+  screen.line(300, 30, 300, 190);
+  screen.line(299, 30, 299, 190);
+  screen.line(300, 30, 60, 30);
+  screen.line(300, 31, 60, 31);
+
+  // Vertical strokes of the plus signs and the ticks under the bottom edge...
+  for (int y0 = 49; y0 <= 189; y0 += 20) {
+    screen.line(60, y0 + 2, 60, y0 + 1);
+    for (int x = 80; x <= 280; x += 20) screen.line(x, y0 + 2, x, y0);
+  }
+  // ...then their horizontal strokes and the ticks left of the left edge.
+  for (int x0 = 59; x0 <= 279; x0 += 20) {
+    for (int y = 170; y >= 50; y -= 20) screen.line(x0, y, x0 + 2, y);
+    screen.line(x0 + 1, 30, x0 + 2, 30);
+  }
+
+  screen.print_at(24, 1, "      0");
+  screen.print_at(19, 1, "     10");
+  screen.print_at(14, 1, "     20");
+  screen.print_at(9, 1, "     30");
+  screen.print_at(4, 1, "     40");
+
+  screen.print_at(8, 1, "   F");
+  screen.print_at(9, 1, "   R");
+  screen.print_at(10, 1, "   E");
+  screen.print_at(11, 1, "   Q");
+  screen.print_at(13, 1, "   |");
+  screen.print_at(15, 1, "   M");
+  screen.print_at(16, 1, "   h");
+  screen.print_at(17, 1, "   z");
+
+  screen.print_at(25, 1, "  UTC: 0       6      12     18      24");
+}
+
+void draw_hour(GraphicsScreen& screen, CurveState& state, float hour, float muf, float luf) {
+  float y1 = 160.0f - 4.0f * muf;
+  y1 = y1 + 30.0f;
+  float y2 = 160.0f - 4.0f * luf;
+  y2 = y2 + 30.0f;
+  const float x = 10.0f * hour + 60.0f;
+  // A frequency that is not a number has no place on the scale: it goes where values
+  // below the scale go, instead of slipping through every comparison below.
+  if (std::isnan(y1)) y1 = 201.0f;
+  if (std::isnan(y2)) y2 = 201.0f;
+
+  if (y1 > y2) y2 = y1;
+  if (y1 > 200.0f) y1 = 190.0f;
+  if (y2 >= 200.0f) y2 = 190.0f;
+  if (y1 <= 30.0f) y1 = 30.0f;
+  if (y2 <= 30.0f) y2 = 30.0f;
+  if (state.hours_drawn == 0) state = {x, y1, y2, 0};
+
+  screen.line(to_pixel(x), to_pixel(y1), to_pixel(state.x), to_pixel(state.y1));
+  screen.line(to_pixel(x), to_pixel(y1 + 1.0f), to_pixel(state.x), to_pixel(state.y1 + 1.0f));
+  screen.line(to_pixel(x), to_pixel(y2), to_pixel(state.x), to_pixel(state.y2));
+
+  state = {x, y1, y2, state.hours_drawn + 1};
+}
+
+GraphFigures draw_curves(GraphicsScreen& screen, const GraphInputs& inputs) {
+  GraphFigures figures;
+  CurveState state;
+  int i = 0;
+  for (float h = 0.0f; h <= 24.0f && i < kHours; h += 1.0f, ++i) {
+    const propagation::HourPrediction p =
+        propagation::predict_hour(h, inputs.SunspotNumber, inputs.tx.lat, inputs.tx.lon,
+                                  inputs.rx.lat, inputs.rx.lon, inputs.DateText, inputs.LongPath);
+    figures.hours[i] = p;
+    figures.last = path_figures(p);
+    draw_hour(screen, state, h, p.muf, p.luf);
+  }
+  return figures;
+}
+
+PathFigures path_figures(const propagation::HourPrediction& hour) {
+  return {hour.hops, std::floor(hour.miles), std::floor(hour.beam_heading * 10.0f) / 10.0f};
+}
+
+void print_figures(GraphicsScreen& screen, const PathFigures& figures, std::string_view flux_text,
+                   float long_path) {
+  using propagation::number_display;
+  screen.print_at(2, 1, "        F-Layer Hops=" + number_display(figures.hops));
+  screen.print_at(2, 25, "  Miles=" + number_display(figures.whole_miles));
+  screen.print_at(3, 1, "        Solar Flux  =");
+  screen.print(flux_text);
+  screen.print_at(3, 25, "  Beam =" + number_display(figures.beam_heading));
+  if (long_path == 1.0f) screen.print_at(3, 1, "LP");
+}
+
+void wait_for_esc(platform::Console& console) {
+  GraphicsScreen& screen = console.graphics();
+  for (;;) {
+    const platform::Key key = console.poll_key();
+    screen.locate(1, 1);
+    if (key == platform::Key(1, platform::kEsc)) return;
+    console.pause(1);
+    screen.print_at(1, 1, "Esc");
+    console.pause(1);
+    screen.print_at(1, 1, "   ");
+  }
+}
+
+GraphFigures draw_muf_graph(GraphicsScreen& screen, const GraphInputs& inputs) {
+  screen.clear();
+  draw_fixed_parts(screen, inputs.PlotRegion, inputs.StationName);
+  GraphFigures figures = draw_curves(screen, inputs);
+  print_figures(screen, figures.last, inputs.FluxText, inputs.LongPath);
+  return figures;
+}
+
+void plot_muf_graph(platform::Console& console, const zedoraze::RegionTable& RegionTable,
+                    const platform::RecordFile& com, std::string& ConfigRecord,
+                    std::int16_t& PlotRegion, float& TxSource, std::string& TxLongitude,
+                    std::string& TxLatitude, float& SunspotNumber, std::string& FluxText,
+                    std::string& StationName, std::string& RxLongitude, std::string& RxLatitude,
+                    float& RxEntered, std::string& DateText, float& LongPath) {
+  console.enter_graphics_mode();
+  GraphicsScreen& screen = console.graphics();
+  draw_fixed_parts(screen, PlotRegion, StationName);
+
+  GraphInputs inputs{PlotRegion, StationName, {}, {}, SunspotNumber, FluxText, DateText, LongPath};
+  const int n = PlotRegion - kRegionBase;
+  if (TxSource < 1.0f) {
+    // Only regions 1 to 16 are in the table; any other number reads the unused entry 0,
+    // whose empty strings place the transmitter at 0 degrees, rather than memory
+    // outside the table.
+    const zedoraze::RegionEntry& entry = RegionTable[n >= 1 && n <= 16 ? n : 0];
+    inputs.tx = propagation::parse_position(entry.Lat, entry.Long);
+  } else {
+    inputs.tx = propagation::parse_position(TxLatitude, TxLongitude);
+  }
+
+  ConfigRecord = com.read(1);
+  std::string rx_latitude = field(ConfigRecord, 14, 10);
+  std::string rx_longitude = field(ConfigRecord, 24, 10);
+  if (RxEntered == 1.0f) {
+    rx_longitude = RxLongitude;
+    rx_latitude = RxLatitude;
+  }
+  inputs.rx = propagation::parse_position(rx_latitude, rx_longitude);
+
+  const GraphFigures figures = draw_curves(screen, inputs);
+  print_figures(screen, figures.last, FluxText, LongPath);
+  wait_for_esc(console);
+}
+
+}  // namespace plot

@@ -1,0 +1,95 @@
+// The graph of the maximum and the lowest usable frequency against the hour of the day,
+// drawn in the 320x200 graphics mode, with the path's figures and a wait for Esc.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "frame/zedoraze.h"
+#include "platform/console.h"
+#include "platform/graphics_screen.h"
+#include "platform/record_file.h"
+#include "propagation/model.h"
+
+namespace plot {
+
+inline constexpr int kHours = 25;  // 0 to 24 UTC
+
+// Clears the screen, switches to the graphics mode, draws the graph of one path hour by
+// hour, prints its figures and returns when Esc is pressed, with the screen still in
+// the graphics mode. `PlotRegion` 161-176 takes the transmitter from `RegionTable` entry
+// PlotRegion - 160 while `TxSource` is below 1, else from `TxLongitude`/`TxLatitude`;
+// 177 titles the graph with `StationName`. The receiver is `RxLongitude`/`RxLatitude`
+// when `RxEntered` is exactly 1, else the station position of record 1 of COM.DAT,
+// which is read again into `ConfigRecord` on every plot.
+void plot_muf_graph(platform::Console& console, const zedoraze::RegionTable& RegionTable,
+                    const platform::RecordFile& com, std::string& ConfigRecord,
+                    std::int16_t& PlotRegion, float& TxSource, std::string& TxLongitude,
+                    std::string& TxLatitude, float& SunspotNumber, std::string& FluxText,
+                    std::string& StationName, std::string& RxLongitude, std::string& RxLatitude,
+                    float& RxEntered, std::string& DateText, float& LongPath);
+
+// Everything one picture needs, with both ends already in signed degrees.
+struct GraphInputs {
+  std::int16_t PlotRegion = 176;  // 160 + region number; selects the title
+  std::string StationName;        // the title of region 177
+  propagation::Position tx;
+  propagation::Position rx;
+  float SunspotNumber = 0;
+  std::string FluxText;
+  std::string DateText;
+  float LongPath = 0;
+};
+
+// The path figures of one hour as the graph prints them.
+struct PathFigures {
+  float hops = 0;
+  float whole_miles = 0;   // floor(miles)
+  float beam_heading = 0;  // cut down to a tenth of a degree
+};
+PathFigures path_figures(const propagation::HourPrediction& hour);
+
+// What the graph computed: every hour's prediction and the figures of hour 24.
+struct GraphFigures {
+  std::array<propagation::HourPrediction, kHours> hours{};
+  PathFigures last;
+};
+
+// The whole picture onto `screen` without waiting: cleared, the fixed parts, the 25
+// hours, the figures. The same picture that plot_muf_graph shows before its wait.
+GraphFigures draw_muf_graph(platform::GraphicsScreen& screen, const GraphInputs& inputs);
+
+// The pieces, in the order the graph is drawn.
+
+// Title, double frame, grid marks, frequency and time labels and the axis title.
+void draw_fixed_parts(platform::GraphicsScreen& screen, std::int16_t plot_region,
+                      std::string_view station_name);
+
+// The point drawn last, carried from one hour to the next.
+struct CurveState {
+  float x = 0, y1 = 0, y2 = 0;
+  int hours_drawn = 0;
+};
+
+// One hour's segment of the thick MUF and the thin LUF curve, joined to the previous
+// hour's point (the first hour draws a single dot). Frequencies off the scale run along
+// the top or the bottom edge; the LUF is never drawn above the MUF.
+void draw_hour(platform::GraphicsScreen& screen, CurveState& state, float hour, float muf,
+               float luf);
+
+// Predicts and draws hours 0 to 24, each segment as soon as its hour is known.
+GraphFigures draw_curves(platform::GraphicsScreen& screen, const GraphInputs& inputs);
+
+// Rows 2 and 3: hops, whole miles, solar flux, beam heading, and "LP" on the long path.
+void print_figures(platform::GraphicsScreen& screen, const PathFigures& figures,
+                   std::string_view flux_text, float long_path);
+
+// Blinks "Esc" at the top left, looking at the keyboard once per blink, until Esc.
+void wait_for_esc(platform::Console& console);
+
+// The nearest whole pixel, a half going to the even one; safe for any float.
+int to_pixel(float coordinate);
+
+}  // namespace plot
