@@ -1,0 +1,61 @@
+// Private helpers of the model: the degree factors of the path geometry, and the limit
+// values that keep the inverse functions and quotients finite where their formulas fail.
+#pragma once
+
+#include <cfloat>
+#include <cmath>
+
+namespace propagation::internal {
+
+// Degrees to radians and back, with pi as four times the arctangent of one.
+struct DegreeFactors {
+  float to_rad;
+  float to_deg;
+};
+
+inline DegreeFactors degree_factors() {
+  const float pi = 4.0f * atanf(1.0f);
+  return {pi / 180.0f, 180.0f / pi};
+}
+
+// num / den; a zero divisor gives the infinity the quotient approaches, or 0 when the
+// dividend is 0 as well (a direction that does not exist reads as the middle value).
+inline float quotient(float num, float den) {
+  if (den != 0.0f) return num / den;
+  if (num == 0.0f || std::isnan(num)) return 0.0f;
+  return std::signbit(num) != std::signbit(den) ? -INFINITY : INFINITY;
+}
+
+// The geometry's arcsine, arctan(x / sqrt(1 - x*x)), in radians. At +-1, and beyond them
+// where rounding pushes an argument, it takes its limit +-pi/2; a NaN reads as 0.
+inline float path_arcsin(float x) {
+  if (std::isnan(x)) return 0.0f;
+  if (x >= 1.0f) return atanf(INFINITY);
+  if (x <= -1.0f) return atanf(-INFINITY);
+  return atanf(x / sqrtf(1.0f - x * x));
+}
+
+// The geometry's arccosine, pi/2 - arcsin(x), in radians: 0 at 1 and pi at -1.
+inline float path_arccos(float x) {
+  const float pi = 4.0f * atanf(1.0f);
+  return pi / 2.0f - path_arcsin(x);
+}
+
+// A sunspot number that the formulas can take: a NaN (a damaged data file) is a quiet
+// sun, an infinity the largest number of its sign.
+inline float usable_sunspot(float n) {
+  if (std::isnan(n)) return 0.0f;
+  if (n > FLT_MAX) return FLT_MAX;
+  if (n < -FLT_MAX) return -FLT_MAX;
+  return n;
+}
+
+// A result that overflowed the float range is returned as the largest float of its sign.
+inline float saturate(float v, float if_nan) {
+  if (std::isnan(v)) return if_nan;
+  if (v > FLT_MAX) return FLT_MAX;
+  if (v < -FLT_MAX) return -FLT_MAX;
+  return v;
+}
+
+}  // namespace propagation::internal

@@ -1,0 +1,140 @@
+#include "propagation/numtext.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace propagation {
+
+namespace {
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// An exponent this large already puts every mantissa of a text beyond the float range;
+// holding it here keeps the sum with the mantissa's own offset far from int overflow.
+constexpr long EXPONENT_LIMIT = 100000;
+
+}  // namespace
+
+float numeric_value(std::string_view text) {
+  std::size_t i = 0;
+  auto next = [&]() -> char {
+    while (i < text.size() && is_blank(text[i])) ++i;
+    return i < text.size() ? text[i] : '\0';
+  };
+
+  bool negative = false;
+  char c = next();
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    ++i;
+    c = next();
+  }
+
+  // The mantissa's digits without the point, and the power of ten that the point and
+  // the exponent give them together.
+  std::string digits;
+  long scale = 0;
+  bool seen_point = false;
+  bool seen_mantissa = false;
+  for (;; ++i) {
+    c = next();
+    if (is_digit(c)) {
+      seen_mantissa = true;
+      // Leading zeros carry no value; dropping them keeps the digit string short.
+      if (!(digits.empty() && c == '0')) digits.push_back(c);
+      if (seen_point) --scale;
+    } else if (c == '.' && !seen_point) {
+      seen_point = true;
+      seen_mantissa = true;
+    } else {
+      break;
+    }
+  }
+
+  if (seen_mantissa && (c == 'E' || c == 'e' || c == 'D' || c == 'd')) {
+    ++i;
+    bool exponent_negative = false;
+    c = next();
+    if (c == '+' || c == '-') {
+      exponent_negative = c == '-';
+      ++i;
+      c = next();
+    }
+    long exponent = 0;
+    while (is_digit(c)) {
+      if (exponent < EXPONENT_LIMIT) exponent = exponent * 10 + (c - '0');
+      ++i;
+      c = next();
+    }
+    scale += exponent_negative ? -exponent : exponent;
+  }
+
+  if (digits.empty()) return 0.0f;
+
+  std::string normal = digits + "e" + std::to_string(scale);
+  float value = 0.0f;
+  auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+  (void)end;
+  if (error == std::errc::result_out_of_range) {
+    // The decimal position of the leading digit tells overflow from underflow.
+    const long magnitude = static_cast<long>(digits.size()) + scale;
+    value = magnitude > 0 ? FLT_MAX : 0.0f;
+  } else if (std::isinf(value)) {
+    value = FLT_MAX;
+  }
+  return negative ? -value : value;
+}
+
+std::string number_display(float value) {
+  if (std::isnan(value)) return " NaN ";
+  if (std::isinf(value)) return value < 0 ? "-INF " : " INF ";
+
+  const std::string sign = value < 0 ? "-" : " ";
+  if (value == 0.0f) return " 0 ";
+
+  // Seven significant digits of the float's exact value; the double only carries the
+  // decimal conversion.
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6e", std::fabs(static_cast<double>(value)));
+  std::string digits;
+  const char* p = buffer;
+  for (; *p != 'e'; ++p) {
+    if (is_digit(*p)) digits.push_back(*p);
+  }
+  // Exponent of the first digit.
+  const int lead = std::atoi(p + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int count = static_cast<int>(digits.size());
+  // Exponent of the last significant digit.
+  const int last = lead - (count - 1);
+
+  std::string body;
+  if (lead < 7 && last >= -7) {
+    if (lead < 0) {
+      body = "." + std::string(static_cast<std::size_t>(-lead - 1), '0') + digits;
+    } else if (count <= lead + 1) {
+      body = digits + std::string(static_cast<std::size_t>(lead + 1 - count), '0');
+    } else {
+      body = digits.substr(0, static_cast<std::size_t>(lead + 1)) + "." +
+             digits.substr(static_cast<std::size_t>(lead + 1));
+    }
+  } else {
+    body = digits.substr(0, 1);
+    if (count > 1) body += "." + digits.substr(1);
+    char exponent[16];
+    std::snprintf(exponent, sizeof exponent, "E%c%02d", lead < 0 ? '-' : '+', std::abs(lead));
+    body += exponent;
+  }
+  return sign + body + " ";
+}
+
+}  // namespace propagation

@@ -1,0 +1,94 @@
+#include <cmath>
+
+#include "propagation/limits.h"
+#include "propagation/model.h"
+
+namespace propagation {
+
+using internal::path_arccos;
+using internal::path_arcsin;
+using internal::quotient;
+
+namespace {
+
+// Elevation in degrees of the ray that leaves the ground and meets a layer of height
+// layer_km above the middle of a hop of half-arc a (radians).
+float hop_elevation_deg(float a, float layer_km, float to_deg) {
+  const float drop = quotient(EARTH_RADIUS_KM, layer_km + EARTH_RADIUS_KM);
+  // A hop of no length (coincident ends) has an infinite slope: the ray goes straight up
+  // or down.
+  return atanf(quotient(cosf(a) - drop, sinf(a))) * to_deg;
+}
+
+}  // namespace
+
+PathGeometry plan_path(Position rx, Position tx, float long_path, float sunspot_number) {
+  const auto [to_rad, to_deg] = internal::degree_factors();
+  const float n_sun = internal::usable_sunspot(sunspot_number);
+  PathGeometry g;
+
+  const float rx_lat = rx.lat * to_rad;
+  const float tx_lat = tx.lat * to_rad;
+  const float x = cosf(rx_lat) * cosf(tx_lat) * cosf(rx.lon * to_rad - tx.lon * to_rad) +
+                  sinf(rx_lat) * sinf(tx_lat);
+  g.short_arc_deg = path_arccos(x) * to_deg;
+
+  g.path_arc_deg = g.short_arc_deg;
+  if (long_path != 0) g.path_arc_deg = 360.0f - g.short_arc_deg;
+  g.path_km = g.path_arc_deg * KM_PER_DEGREE;
+
+  const float d = g.short_arc_deg * to_rad;
+  // Coincident positions leave no direction (sin d = 0); the quotient's limit stands in.
+  const float c = quotient(sinf(tx_lat) - sinf(rx_lat) * cosf(d), cosf(rx_lat) * sinf(d));
+  const float b = path_arccos(c) * to_deg;
+  float h = b;
+  if (long_path != 0) h = b + 180.0f;
+  const float lon_diff = rx.lon - tx.lon;
+  // A transmitter on the receiver's meridian counts as lying west of it.
+  if (lon_diff <= 0) h = 360.0f - h;
+  // The short path crosses the 180 degree meridian.
+  if (std::fabs(lon_diff) >= 180.0f) h = 360.0f - h;
+  g.beam_heading = h;
+
+  g.layer_height_km = n_sun / 2.0f + LAYER_BASE_KM;
+
+  // A layer at or below the ground never gives the minimum elevation, so the count
+  // stops at MAX_HOPS; every plan that ends below that count is unchanged by the cap.
+  float n = 0;
+  for (;;) {
+    n = n + 1.0f;
+    if (g.path_km / n > MAX_HOP_KM) continue;
+    g.hop_arc_deg = g.short_arc_deg / n;
+    const float a = g.hop_arc_deg * to_rad * 0.5f;
+    g.elevation_deg = hop_elevation_deg(a, g.layer_height_km, to_deg);
+    if (g.elevation_deg >= MIN_ELEVATION_DEG || n >= MAX_HOPS) break;
+  }
+  g.hops = n;
+
+  g.miles = g.path_km * MILES_PER_KM;
+  return g;
+}
+
+Position path_point(const PathGeometry& geometry, Position rx, float k) {
+  const auto [to_rad, to_deg] = internal::degree_factors();
+  const float s = k * geometry.hop_arc_deg * to_rad;
+  const float h = geometry.beam_heading * to_rad;
+  const float rx_lat = rx.lat * to_rad;
+
+  const float y = cosf(h) * cosf(rx_lat) * sinf(s) + sinf(rx_lat) * cosf(s);
+  Position p;
+  p.lat = path_arcsin(y) * to_deg;
+
+  const float lat = p.lat * to_rad;
+  const float q = quotient(cosf(s) - sinf(rx_lat) * sinf(lat), cosf(lat) * cosf(rx_lat));
+  float delta = path_arccos(q) * to_deg;
+  // East longitudes are negative.
+  if (geometry.beam_heading < 180.0f) delta = -delta;
+
+  p.lon = rx.lon + delta;
+  if (p.lon > 180.0f) p.lon = p.lon - 360.0f;
+  if (p.lon < -180.0f) p.lon = p.lon + 360.0f;
+  return p;
+}
+
+}  // namespace propagation

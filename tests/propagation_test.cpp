@@ -1,0 +1,593 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "propagation/model.h"
+#include "propagation/numtext.h"
+
+namespace propagation {
+namespace {
+
+// ---- Numbers from text and numbers on screen -------------------------------------------
+
+TEST(NumericValue, ReadsTheLeadingNumberOfAText) {
+  struct Case {
+    const char* name;
+    std::string text;
+    float expect;
+  };
+  const std::vector<Case> cases = {
+      {"leading blanks", "  12", 12.0f},
+      {"blank inside the digits", "1 2", 12.0f},
+      {"exponent", "-3.5E2", -350.0f},
+      {"lower-case exponent", "2e3", 2000.0f},
+      {"D exponent", "1.5D-1", 0.15f},
+      {"blank around the sign", " - 4", -4.0f},
+      {"stops at a second sign", "12-20", 12.0f},
+      {"stops at a second point", "12.5.3", 12.5f},
+      {"degree sign alone", "\xf8", 0.0f},
+      {"degree sign ends a field", "39\xf8", 39.0f},
+      {"apostrophe ends a field", "06'", 6.0f},
+      {"empty", "", 0.0f},
+      {"plus sign", "+5", 5.0f},
+      {"no leading zero", ".5", 0.5f},
+      {"exponent without digits", "1E", 1.0f},
+      {"exponent sign without digits", "1E+", 1.0f},
+      {"sign alone", "-", 0.0f},
+      {"letters", "N", 0.0f},
+      {"leading zeros", "007", 7.0f},
+      {"overflow saturates", "1E40", FLT_MAX},
+      {"negative overflow saturates", "-9E99999999999", -FLT_MAX},
+      {"underflow reads as zero", "1E-60", 0.0f},
+      {"long mantissa", "123456789012345678901234567890", 1.2345679e29f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(numeric_value(c.text), c.expect) << "text \"" << c.text << "\"";
+  }
+}
+
+TEST(NumberDisplay, GeneralNumericFormat) {
+  struct Case {
+    const char* name;
+    float value;
+    const char* expect;
+  };
+  const std::vector<Case> cases = {
+      {"whole", 2.0f, " 2 "},
+      {"half", 0.5f, " .5 "},
+      {"negative", -1.5f, "-1.5 "},
+      {"zero", 0.0f, " 0 "},
+      {"negative zero", -0.0f, " 0 "},
+      {"ten million", 1e7f, " 1E+07 "},
+      {"seven digits before the point", 1234567.0f, " 1234567 "},
+      {"rounded to seven digits", 12345678.0f, " 1.234568E+07 "},
+      {"float of 123.4", 123.4f, " 123.4 "},
+      {"miles", 4472.6f, " 4472.6 "},
+      {"hundred", 100.0f, " 100 "},
+      {"trailing zeros dropped", 14.5f, " 14.5 "},
+      {"last digit at 1E-07 stays fixed", 1e-7f, " .0000001 "},
+      {"seven decimals stay fixed", 0.1234567f, " .1234567 "},
+      {"eighth decimal goes scientific", 0.01234567f, " 1.234567E-02 "},
+      {"small scientific", 1.5e-8f, " 1.5E-08 "},
+      {"negative scientific", -1.5e9f, "-1.5E+09 "},
+      {"largest float", FLT_MAX, " 3.402823E+38 "},
+      {"tiny", 1e-30f, " 1E-30 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(number_display(c.value), c.expect);
+  }
+}
+
+// ---- Position strings and the arc-cosine -----------------------------------------------
+
+TEST(ParsePosition, SignedDegrees) {
+  struct Case {
+    const char* name;
+    std::string lat;
+    std::string lon;
+    float expect_lat;
+    float expect_lon;
+  };
+  const std::vector<Case> cases = {
+      {"north and west", " 39  06  N", " 94  38  W", 39.1f, 94.6333f},
+      {"south and east", " 37  50  S", "145  00  E", -37.8333f, -145.0f},
+      {"degree sign and minute mark", " 39\xf8 06' N", " 94\xf8 38' W", 39.1f, 94.6333f},
+      {"lower-case hemispheres", " 37  50  s", "145  00  e", -37.8333f, -145.0f},
+      {"minutes west", " 00  00  N", " 00  07  W", 0.0f, 0.1166667f},
+      {"minutes east take the sign", " 00  00  N", " 00  07  E", 0.0f, -0.1166667f},
+      {"minutes of 75 carry nothing", " 10  75  N", " 10  75  W", 11.25f, 11.25f},
+      {"empty strings", "", "", 0.0f, 0.0f},
+      {"short strings", " 39", "145", 39.0f, 145.0f},
+      {"other hemisphere letter", " 39  06  X", " 94  38  Q", 39.1f, 94.6333f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Position p = parse_position(c.lat, c.lon);
+    EXPECT_NEAR(p.lat, c.expect_lat, 5e-5);
+    EXPECT_NEAR(p.lon, c.expect_lon, 5e-5);
+  }
+}
+
+TEST(ArcCosine, SinglePrecisionValuesAndLimits) {
+  struct Case {
+    const char* name;
+    float x;
+    float expect;
+  };
+  const std::vector<Case> cases = {
+      {"zero", 0.0f, 1.5708f},
+      {"half", 0.5f, 1.0472012f},
+      {"minus half", -0.5f, 2.0943987f},
+      {"0.9", 0.9f, 0.4510305f},
+      // The values the formula approaches: 1.5708 -+ pi/2.
+      {"one", 1.0f, 1.5708f - 1.5707964f},
+      {"minus one", -1.0f, 1.5708f + 1.5707964f},
+      {"beyond one", 1.0000001f, 1.5708f - 1.5707964f},
+      {"beyond minus one", -3.0f, 1.5708f + 1.5707964f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(arc_cosine(c.x), c.expect, 1e-7);
+  }
+  EXPECT_NEAR(arc_cosine(1.0f), 3.6e-6, 1e-7);
+  EXPECT_NEAR(arc_cosine(-1.0f), 3.1415963, 1e-6);
+}
+
+// ---- Path geometry ---------------------------------------------------------------------
+
+const Position kKansas{39.0f, 98.0f};
+const Position kLondon{51.5f, 0.1f};
+
+TEST(PlanPath, ReferencePathShortAndLong) {
+  const PathGeometry s = plan_path(kKansas, kLondon, 0, 50);
+  EXPECT_NEAR(s.short_arc_deg, 64.78, 0.005);
+  EXPECT_NEAR(s.path_arc_deg, 64.78, 0.005);
+  EXPECT_NEAR(s.path_km, 7197.6, 0.05);
+  EXPECT_NEAR(s.miles, 4472.6, 0.05);
+  EXPECT_NEAR(s.beam_heading, 42.96, 0.005);
+  EXPECT_EQ(s.layer_height_km, 300.0f);
+  EXPECT_EQ(s.hops, 3.0f);
+  EXPECT_NEAR(s.hop_arc_deg, 21.59, 0.005);
+  EXPECT_NEAR(s.elevation_deg, 8.29, 0.005);
+
+  const PathGeometry l = plan_path(kKansas, kLondon, 1, 50);
+  EXPECT_NEAR(l.short_arc_deg, 64.78, 0.005);
+  EXPECT_NEAR(l.path_arc_deg, 295.22, 0.005);
+  EXPECT_NEAR(l.path_km, 32798, 0.5);
+  EXPECT_NEAR(l.miles, 20381, 0.5);
+  EXPECT_NEAR(l.beam_heading, 222.96, 0.005);
+  EXPECT_EQ(l.hops, 8.0f);
+  EXPECT_NEAR(l.hop_arc_deg, 8.10, 0.005);
+  EXPECT_FLOAT_EQ(l.hop_arc_deg, l.short_arc_deg / 8.0f);
+  EXPECT_NEAR(l.elevation_deg, 31.04, 0.005);
+  const Position end = path_point(l, kKansas, 8);
+  EXPECT_NEAR(end.lat, -14.26, 0.005);
+  EXPECT_NEAR(end.lon, 137.51, 0.005);
+}
+
+TEST(PlanPath, EquatorDateLineAndMeridianHeadings) {
+  struct Case {
+    const char* name;
+    Position rx;
+    Position tx;
+    float long_path;
+    float arc;
+    float heading;
+    float hops;
+    float hop_arc;
+  };
+  const std::vector<Case> cases = {
+      {"equator 10 east", {0, 0}, {0, -10}, 0, 10, 90, 1, 10},
+      {"equator 10 west", {0, 0}, {0, 10}, 0, 10, 270, 1, 10},
+      {"equator 10 west, long path", {0, 0}, {0, 10}, 1, 350, 90, 9, 1.11f},
+      {"date line eastward", {0, -170}, {0, 170}, 0, 20, 90, 1, 20},
+      {"date line westward", {0, 170}, {0, -170}, 0, 20, 270, 1, 20},
+      {"due north reads 360", {0, 0}, {36, 0}, 0, 36, 360, 2, 18},
+      {"due north, long path", {0, 0}, {36, 0}, 1, 324, 180, 8, 4.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PathGeometry g = plan_path(c.rx, c.tx, c.long_path, 50);
+    EXPECT_NEAR(g.path_arc_deg, c.arc, 5e-4);
+    EXPECT_NEAR(g.beam_heading, c.heading, 5e-4);
+    EXPECT_EQ(g.hops, c.hops);
+    EXPECT_NEAR(g.hop_arc_deg, c.hop_arc, 0.005);
+  }
+  EXPECT_NEAR(plan_path({0, 0}, {0, -10}, 0, 50).elevation_deg, 25.3, 0.05);
+  // Due south: the inverse cosine near -1 carries about 0.02 degree of rounding.
+  EXPECT_NEAR(plan_path({40, 0}, {10, 0}, 0, 50).beam_heading, 180.0, 0.05);
+}
+
+TEST(PlanPath, HopCountFollowsElevationAndLength) {
+  // Layer at 300 km: a 30 degree hop still keeps 1.5 degrees of elevation, 36 does not.
+  const PathGeometry thirty = plan_path({0, 0}, {0, -30}, 0, 50);
+  EXPECT_EQ(thirty.hops, 1.0f);
+  EXPECT_NEAR(thirty.elevation_deg, 2.42, 0.005);
+  EXPECT_EQ(plan_path({0, 0}, {0, -36}, 0, 50).hops, 2.0f);
+  // Every long path is at least 180 degrees and so at least 5 hops of 4500 km.
+  for (float lon : {-1.0f, -60.0f, -120.0f, -179.0f, 179.0f}) {
+    SCOPED_TRACE(lon);
+    EXPECT_GE(plan_path({0, 0}, {0, lon}, 1, 50).hops, 5.0f);
+  }
+}
+
+TEST(PlanPath, HopPlanEndsForEveryLayerHeight) {
+  struct Case {
+    const char* name;
+    float sunspot;
+    bool capped;
+  };
+  const std::vector<Case> cases = {
+      {"layer just above the ground", -549.0f, false},
+      {"layer on the ground", -550.0f, true},
+      {"layer below the ground", -600.0f, true},
+      {"layer at the centre of the earth", -13284.0f, true},
+      {"layer beyond the centre", -20000.0f, false},
+      {"huge sunspot number", 1e30f, false},
+      {"negative infinity", -INFINITY, false},
+      {"positive infinity", INFINITY, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const Position tx : {kLondon, kKansas}) {
+      const PathGeometry g = plan_path(kKansas, tx, 0, c.sunspot);
+      EXPECT_TRUE(std::isfinite(g.elevation_deg));
+      EXPECT_TRUE(std::isfinite(g.layer_height_km));
+      EXPECT_GE(g.hops, 1.0f);
+      EXPECT_LE(g.hops, MAX_HOPS);
+      if (c.capped) {
+        EXPECT_EQ(g.hops, MAX_HOPS);
+      } else {
+        EXPECT_GE(g.elevation_deg, MIN_ELEVATION_DEG);
+      }
+    }
+  }
+  // A damaged sunspot number reads as a quiet sun.
+  const PathGeometry quiet = plan_path(kKansas, kLondon, 0, 0);
+  const PathGeometry nan = plan_path(kKansas, kLondon, 0, NAN);
+  EXPECT_EQ(nan.hops, quiet.hops);
+  EXPECT_EQ(nan.elevation_deg, quiet.elevation_deg);
+}
+
+// ---- Segment MUF -----------------------------------------------------------------------
+
+TEST(SegmentMuf, ReferenceSegment) {
+  struct Case {
+    const char* name;
+    float hour;
+    const char* date;
+    float day_hours;
+    float ionisation;
+    float ionisation_tolerance;
+    float muf;
+  };
+  const std::vector<Case> cases = {
+      {"June noon UTC, day", 12, "06-15", 19.95f, 0.207f, 5e-4f, 15.00f},
+      {"June 6 UTC, night", 6, "06-15", 19.95f, 0.143f, 5e-4f, 13.92f},
+      {"December noon UTC, just after sunrise", 12, "12-15", 11.68f, 0.0014f, 5e-5f, 7.73f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ControlPoint> trace;
+    const float muf = segment_muf_traced(c.hour, 50, 39.0f, 98.0f, 52.6f, 73.61f, c.date, &trace);
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(trace[0].position, 0.5f);
+    EXPECT_NEAR(trace[0].lat_deg, 46.44, 0.005);
+    EXPECT_NEAR(trace[0].lon_deg, 87.32, 0.005);
+    EXPECT_NEAR(trace[0].day_hours, c.day_hours, 0.005);
+    EXPECT_NEAR(trace[0].ionisation, c.ionisation, c.ionisation_tolerance);
+    EXPECT_NEAR(muf, c.muf, 0.005);
+    EXPECT_EQ(muf, segment_muf(c.hour, 50, 39.0f, 98.0f, 52.6f, 73.61f, c.date));
+  }
+}
+
+TEST(SegmentMuf, ControlPointLoopKeepsItsOddSteps) {
+  struct Case {
+    const char* name;
+    float k;
+    std::vector<float> expect;  // empty: none; one value of 0: "three or more"
+  };
+  const std::vector<Case> cases = {
+      {"K = 1: one point in the middle", 1.0f, {0.5f}},
+      // The second point sits at 0.9999 - 0.5/K, not at 1 - 0.5/K.
+      {"arc of 40 degrees", 1.59f * 40.0f * 3.141593f / 180.0f, {0.4505f, 0.5494f}},
+      {"just above 1: no point", 1.00005f, {}},
+      {"from 1/0.9999 to 1.0002: closely spaced", 1.00015f, {0.0f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<float> got = control_positions(c.k);
+    if (c.expect.size() == 1 && c.expect[0] == 0.0f) {
+      EXPECT_GE(got.size(), 3u);
+      continue;
+    }
+    ASSERT_EQ(got.size(), c.expect.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expect[i], 5e-4);
+  }
+  // A step of exactly 0 would repeat its one point for ever.
+  const float zero_step_k = 1.00010002f;
+  ASSERT_EQ(0.9999f - 1.0f / zero_step_k, 0.0f);
+  EXPECT_EQ(control_positions(zero_step_k).size(), 1u);
+}
+
+TEST(SegmentMuf, SegmentsLongerThan36DegreesTakeTwoPoints) {
+  std::vector<ControlPoint> trace;
+  segment_muf_traced(12, 50, 0, 0, 0, -40, "06-15", &trace);
+  ASSERT_EQ(trace.size(), 2u);
+  EXPECT_NEAR(trace[0].position, 0.450, 5e-4);
+  EXPECT_NEAR(trace[1].position, 0.5494, 5e-4);
+  // Walking from the second point (40 east) toward the first.
+  EXPECT_NEAR(trace[0].lon_deg, 360.0 - 22.0, 0.05);
+  EXPECT_NEAR(trace[1].lon_deg, 360.0 - 18.0, 0.05);
+  trace.clear();
+  segment_muf_traced(12, 50, 0, 0, 0, -30, "06-15", &trace);
+  ASSERT_EQ(trace.size(), 1u);
+  EXPECT_NEAR(trace[0].lon_deg, 360.0 - 15.0, 0.05);
+}
+
+TEST(SegmentMuf, PolarNightLeavesTheFloorFrequency) {
+  // December, 80 to 85 degrees north: the sun stays far below the horizon all day.
+  std::vector<ControlPoint> trace;
+  const float n = 50;
+  const float muf = segment_muf_traced(12, n, 80, 10, 85, 10, "12-21", &trace);
+  ASSERT_EQ(trace.size(), 1u);
+  EXPECT_EQ(trace[0].day_hours, 0.0f);
+  EXPECT_EQ(trace[0].ionisation, 0.0f);
+  const double arc = 5.0 * 3.141593 / 180.0;
+  const double a = 2.5 * arc;
+  const double p = 1 + 2.5 * std::sin(a) * std::sqrt(std::sin(a));
+  // Both ends north (x 1), control point beyond 45 degrees (x 0.8).
+  const double expect = (1 + n / 250.0) * std::sqrt(6.0) * p * (1 - 0.1 * std::exp(-8.0)) * 0.8;
+  EXPECT_NEAR(muf, expect, 1e-3);
+}
+
+// ---- Hourly prediction -----------------------------------------------------------------
+
+TEST(PredictHour, ReferencePath) {
+  struct Case {
+    const char* name;
+    float hour;
+    float long_path;
+    float muf;
+    float luf;
+    float hops;
+  };
+  const std::vector<Case> cases = {
+      {"0 h", 0, 0, 14.14f, 4.30f, 3},
+      {"6 h", 6, 0, 10.68f, 2.92f, 3},
+      {"12 h", 12, 0, 15.01f, 13.63f, 3},
+      {"18 h, compressed", 18, 0, 19.34f, 14.39f, 3},
+      {"12 h long path", 12, 1, 5.66f, 1.31f, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HourPrediction r = predict_hour(c.hour, 50, kLondon.lat, kLondon.lon, kKansas.lat,
+                                          kKansas.lon, "06-15", c.long_path);
+    EXPECT_NEAR(r.muf, c.muf, 0.005);
+    EXPECT_NEAR(r.luf, c.luf, 0.005);
+    EXPECT_EQ(r.hops, c.hops);
+    EXPECT_NEAR(r.miles, c.long_path != 0 ? 20381 : 4472.6, c.long_path != 0 ? 0.5 : 0.05);
+    EXPECT_NEAR(r.beam_heading, c.long_path != 0 ? 222.96 : 42.96, 0.005);
+  }
+}
+
+TEST(PredictHour, HopReplacementNeedsTheMargin) {
+  struct Case {
+    const char* name;
+    std::vector<float> hops;
+    float expect;
+  };
+  const std::vector<Case> cases = {
+      {"within the margin", {15.0f, 14.0f}, 15.0f},
+      {"beyond the margin", {15.0f, 13.0f}, 13.0f},
+      {"every hop at least 100/1.1", {91.0f, 95.0f, 100.0f}, 100.0f},
+      {"just below 100/1.1", {90.9f}, 90.9f},
+      {"a later low hop wins", {50.0f, 40.0f, 30.0f}, 30.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    float muf = 100.0f;
+    for (float s : c.hops) muf = combine_hop_muf(muf, s);
+    EXPECT_EQ(muf, c.expect);
+  }
+}
+
+TEST(PredictHour, PathMufIsOneOfTheHopValues) {
+  for (float hour = 0; hour <= 24; hour += 1) {
+    SCOPED_TRACE(hour);
+    const PathGeometry g = plan_path(kKansas, kLondon, 0, 50);
+    std::vector<float> values = {100.0f};
+    Position previous = kKansas;
+    for (float k = 1; k <= g.hops; k += 1) {
+      const Position end = path_point(g, kKansas, k);
+      values.push_back(
+          segment_muf(hour, 50, previous.lat, previous.lon, end.lat, end.lon, "06-15"));
+      previous = end;
+    }
+    const HourPrediction r =
+        predict_hour(hour, 50, kLondon.lat, kLondon.lon, kKansas.lat, kKansas.lon, "06-15", 0);
+    EXPECT_NE(std::find(values.begin(), values.end(), r.muf), values.end());
+  }
+}
+
+TEST(PredictHour, LufCompressionAboveFourteen) {
+  EXPECT_EQ(compressed_luf(16.0f), 14.5f);
+  EXPECT_EQ(compressed_luf(14.0f), 14.0f);
+  EXPECT_EQ(compressed_luf(3.0f), 3.0f);
+}
+
+TEST(PredictHour, MidnightAtBothEndsOfTheDay) {
+  struct Case {
+    const char* name;
+    Position rx;
+    Position tx;
+    float long_path;
+  };
+  const std::vector<Case> cases = {
+      {"reference short", kKansas, kLondon, 0},
+      {"reference long", kKansas, kLondon, 1},
+      {"southern path", {-33.9f, -18.4f}, {-37.8f, -145.0f}, 0},
+      {"equator", {0, 0}, {0, -40}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* date : {"06-15", "12-15", "03-21"}) {
+      SCOPED_TRACE(date);
+      const HourPrediction h0 =
+          predict_hour(0, 50, c.tx.lat, c.tx.lon, c.rx.lat, c.rx.lon, date, c.long_path);
+      const HourPrediction h24 =
+          predict_hour(24, 50, c.tx.lat, c.tx.lon, c.rx.lat, c.rx.lon, date, c.long_path);
+      // The sun's longitude is -180 at one end and +180 at the other: equal up to rounding.
+      EXPECT_NEAR(h0.luf, h24.luf, 1e-4 * std::max(1.0f, h0.luf));
+    }
+  }
+  // The reference path has every sunrise and sunset after 0 h in June.
+  const HourPrediction h0 =
+      predict_hour(0, 50, kLondon.lat, kLondon.lon, kKansas.lat, kKansas.lon, "06-15", 0);
+  const HourPrediction h24 =
+      predict_hour(24, 50, kLondon.lat, kLondon.lon, kKansas.lat, kKansas.lon, "06-15", 0);
+  EXPECT_NEAR(h0.muf, h24.muf, 1e-4);
+}
+
+TEST(PredictHour, DayOfMonthMovesMufNotLuf) {
+  bool muf_moved = false;
+  for (float hour = 0; hour <= 24; hour += 1) {
+    SCOPED_TRACE(hour);
+    const HourPrediction early =
+        predict_hour(hour, 50, kLondon.lat, kLondon.lon, kKansas.lat, kKansas.lon, "06-01", 0);
+    const HourPrediction late =
+        predict_hour(hour, 50, kLondon.lat, kLondon.lon, kKansas.lat, kKansas.lon, "06-28", 0);
+    EXPECT_EQ(early.luf, late.luf);
+    muf_moved = muf_moved || early.muf != late.muf;
+  }
+  EXPECT_TRUE(muf_moved);
+}
+
+// ---- Every input gives finite results --------------------------------------------------
+
+bool finite(const HourPrediction& r) {
+  return std::isfinite(r.muf) && std::isfinite(r.luf) && std::isfinite(r.miles) &&
+         std::isfinite(r.hops) && std::isfinite(r.beam_heading);
+}
+
+// Great-circle angle in degrees, in double so that the comparison adds no rounding.
+double angular_distance(Position a, Position b) {
+  const double r = 3.14159265358979323846 / 180.0;
+  double x = std::sin(a.lat * r) * std::sin(b.lat * r) +
+             std::cos(a.lat * r) * std::cos(b.lat * r) * std::cos((a.lon - b.lon) * r);
+  x = std::clamp(x, -1.0, 1.0);
+  return std::acos(x) / r;
+}
+
+void check_pair(Position rx, Position tx, float sunspot, const std::vector<float>& hours) {
+  for (float long_path : {0.0f, 1.0f}) {
+    SCOPED_TRACE(testing::Message() << "rx " << rx.lat << "," << rx.lon << " tx " << tx.lat << ","
+                                    << tx.lon << " N " << sunspot << " long " << long_path);
+    const PathGeometry g = plan_path(rx, tx, long_path, sunspot);
+    EXPECT_TRUE(std::isfinite(g.short_arc_deg) && std::isfinite(g.path_km) &&
+                std::isfinite(g.hop_arc_deg) && std::isfinite(g.elevation_deg));
+    EXPECT_GE(g.beam_heading, 0.0f);
+    EXPECT_LE(g.beam_heading, 360.0f);
+    EXPECT_GE(g.hops, 1.0f);
+    EXPECT_LE(g.hops, MAX_HOPS);
+    for (float hour : hours) {
+      const HourPrediction r =
+          predict_hour(hour, sunspot, tx.lat, tx.lon, rx.lat, rx.lon, "06-15", long_path);
+      EXPECT_TRUE(finite(r)) << "hour " << hour << " muf " << r.muf << " luf " << r.luf;
+      EXPECT_LE(r.muf, 100.0f);
+      EXPECT_GE(r.luf, 0.0f);
+    }
+  }
+}
+
+TEST(Robustness, RandomPositionsGiveFinitePredictions) {
+  std::mt19937 rng(20240615);
+  std::uniform_real_distribution<float> lat(-90.0f, 90.0f);
+  std::uniform_real_distribution<float> lon(-180.0f, 180.0f);
+  for (int i = 0; i < 400; ++i) {
+    const Position rx{lat(rng), lon(rng)};
+    const Position tx{lat(rng), lon(rng)};
+    check_pair(rx, tx, 50, {0, 13, 24});
+
+    // On the short path the last hop ends at the transmitter. The inverse cosines near
+    // +-1 (paths close to a meridian) carry a few hundredths of a degree; near a pole
+    // the receiver's longitude, and so the heading, loses its meaning.
+    if (std::fabs(rx.lat) <= 85.0f) {
+      const PathGeometry g = plan_path(rx, tx, 0, 50);
+      EXPECT_LT(angular_distance(path_point(g, rx, g.hops), tx), 0.1)
+          << "rx " << rx.lat << "," << rx.lon << " tx " << tx.lat << "," << tx.lon;
+    }
+  }
+}
+
+TEST(Robustness, SpecialPositionsGiveFinitePredictions) {
+  const std::vector<Position> specials = {
+      {90, 0},           {-90, 0},   {90, 123}, {-90, -45},       {0, 0},
+      {0, 180},          {0, -180},  {45, 180}, {-45, -180},      {89.999f, 0},
+      {39, 98},          {-39, -82}, {0, 90},   {0, -90},         {51.5f, 0.1f},
+      {-51.5f, -179.9f}, {60, 0},    {-60, 0},  {1e-30f, 1e-30f},
+  };
+  const std::vector<Position> malformed = {
+      parse_position("999  99  N", "999  99  W"),
+      parse_position("9E9  99  S", "9E9  99  E"),
+      parse_position("-99  99  N", "-99  -9  E"),
+      parse_position("\xf8\xf8\xf8", "'''"),
+      {FLT_MAX, -FLT_MAX},
+      {-FLT_MAX, FLT_MAX},
+  };
+  for (const Position& rx : specials) {
+    for (const Position& tx : specials) check_pair(rx, tx, 50, {0, 24});
+    // Antipode and the same point once more, built from the receiver.
+    check_pair(rx, {-rx.lat, rx.lon > 0 ? rx.lon - 180 : rx.lon + 180}, 50, {0, 12});
+    check_pair(rx, rx, 50, {0, 12});
+    for (const Position& tx : malformed) {
+      check_pair(rx, tx, 50, {12});
+      check_pair(tx, rx, 50, {12});
+    }
+  }
+  for (const Position& a : malformed)
+    for (const Position& b : malformed) check_pair(a, b, 50, {12});
+}
+
+TEST(Robustness, ExtremeSunspotNumbersAndHours) {
+  for (float sunspot :
+       {-550.0f, -1e4f, 1e30f, -1e30f, FLT_MAX, -FLT_MAX, INFINITY, -INFINITY, NAN}) {
+    SCOPED_TRACE(sunspot);
+    check_pair(kKansas, kLondon, sunspot, {0, 12});
+    check_pair(kKansas, kKansas, sunspot, {12});
+    check_pair({90, 0}, {-90, 0}, sunspot, {12});
+  }
+  for (float hour : {-1e30f, 1e30f, FLT_MAX, -FLT_MAX, -5.0f, 100.0f}) {
+    SCOPED_TRACE(hour);
+    const HourPrediction r =
+        predict_hour(hour, 50, kLondon.lat, kLondon.lon, kKansas.lat, kKansas.lon, "06-15", 0);
+    EXPECT_TRUE(finite(r));
+    EXPECT_TRUE(std::isfinite(segment_muf(hour, -FLT_MAX, 39, 98, 52.6f, 73.61f, "06-15")));
+  }
+  // A damaged sunspot number reads as a quiet sun.
+  const HourPrediction quiet =
+      predict_hour(12, 0, kLondon.lat, kLondon.lon, kKansas.lat, kKansas.lon, "06-15", 0);
+  const HourPrediction nan =
+      predict_hour(12, NAN, kLondon.lat, kLondon.lon, kKansas.lat, kKansas.lon, "06-15", 0);
+  EXPECT_EQ(nan.muf, quiet.muf);
+  EXPECT_EQ(nan.luf, quiet.luf);
+}
+
+TEST(Robustness, MalformedDatesAreReadAsNumbers) {
+  for (const char* date : {"", "1", "--", "99-99", "\xf8\xf8-\xf8\xf8", "6-15", "-9-E9"}) {
+    SCOPED_TRACE(date);
+    const HourPrediction r =
+        predict_hour(12, 50, kLondon.lat, kLondon.lon, kKansas.lat, kKansas.lon, date, 0);
+    EXPECT_TRUE(finite(r));
+  }
+}
+
+}  // namespace
+}  // namespace propagation
