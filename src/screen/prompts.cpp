@@ -65,6 +65,10 @@ bool date_is_valid(const std::string& date) {
 
 }  // namespace
 
+bool valid_date_text(std::string_view date) {
+  return date_is_valid(std::string(date));
+}
+
 void date_command(Program& program) {
   platform::Console& console = program.console;
   platform::TextScreen& screen = console.text();

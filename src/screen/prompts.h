@@ -3,6 +3,8 @@
 // confirmation also on rows 10 to 12) and returns to the command prompt.
 #pragma once
 
+#include <string_view>
+
 #include "frame/zedoraze.h"
 
 namespace zedoraze {
@@ -18,5 +20,9 @@ bool plot_confirmation(Program& program);
 
 // The sunspot number of a solar flux from 60 to 250, to the nearest hundredth.
 float flux_to_sunspot(float flux);
+
+// Whether a date text passes the tests of the date prompt: month "01" to "12", day
+// characters from "0123" and "0123456789", February at most 29; character 3 is not looked at.
+bool valid_date_text(std::string_view date);
 
 }  // namespace zedoraze
