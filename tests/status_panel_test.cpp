@@ -29,7 +29,7 @@ TEST(DecodeStatus, CodeTables) {
        "5"
        "1",
        "", "", "", "", "", "", "", "", "", ""},
-      {"wide blanker slow agc", "?1458", "W", "SLOW", "OFF", "OFF", "LSB", "CONV", "0.5", "A",
+      {"wide blanker slow agc", "?1408", "W", "SLOW", "OFF", "OFF", "LSB", "CONV", "0.5", "A",
        "OFF", "NO"},
       {"am on antenna 2", "6;:<>", "N", "FAST", "PREAMP", "ON", "AM", "2", "6.0", "A", "ON", "YES"},
       {"c7 = 7: no mode, no antenna", "467;2", "N", "OFF", "ATTEN", "ON", "", "", "4.0", "B", "OFF",
