@@ -234,18 +234,23 @@ void TerminalConsole::show(bool force) {
   // Everything is drawn afresh into curses' copy of the screen; curses then sends
   // the terminal only the cells that differ from what it shows.
   werase(stdscr);
+  bool cursor = false;
   if (LINES < kTextRows || COLS < kTextCols) {
-    const std::string notice =
-        "Please enlarge the terminal to at least 80 columns by 25 rows (now " +
-        std::to_string(COLS) + "x" + std::to_string(LINES) + ").";
-    mvwaddnstr(stdscr, 0, 0, notice.c_str(), COLS > 1 ? COLS - 1 : 1);
-    curs_set(0);
+    const std::string notice = "Please enlarge the terminal to at least 80x25 (now " +
+                               std::to_string(COLS) + "x" + std::to_string(LINES) + ").";
+    // Wraps onto the next rows when even the notice is too wide.
+    mvwaddstr(stdscr, 0, 0, notice.c_str());
   } else if (mode_ == ScreenMode::Text) {
     draw_text_screen();
+    cursor = text_.cursor_visible();
   } else {
     draw_graphics_screen();
   }
+  // The cursor is hidden before the update and shown after it, so that it never
+  // flickers through the cells being drawn.
+  if (!cursor) curs_set(0);
   wrefresh(stdscr);
+  if (cursor) curs_set(1);
   shown_ = true;
   shown_mode_ = mode_;
   shown_text_version_ = text_.version();
@@ -260,7 +265,6 @@ void TerminalConsole::draw_text_screen() {
     }
   }
   wmove(stdscr, text_.cursor_row() - 1, text_.cursor_col() - 1);
-  curs_set(text_.cursor_visible() ? 1 : 0);
 }
 
 void TerminalConsole::draw_graphics_screen() {
@@ -275,7 +279,6 @@ void TerminalConsole::draw_graphics_screen() {
         put_narrow(r, c, ch < 0x80 && ch >= 0x20 ? static_cast<chtype>(ch) : ' ', look);
     }
   }
-  curs_set(0);
 }
 
 bool TerminalConsole::read_input(int timeout_ms) {
