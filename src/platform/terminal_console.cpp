@@ -207,9 +207,16 @@ TerminalConsole::TerminalConsole() {
   std::setlocale(LC_ALL, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   install_exit_handlers();
-  if (newterm(nullptr, stdout, stdin) == nullptr)
-    throw FatalError("zedoraze: this terminal cannot be used (is TERM set correctly?).", 2);
+  const char* const unusable = "zedoraze: this terminal cannot be used (is TERM set correctly?).";
+  if (newterm(nullptr, stdout, stdin) == nullptr) throw FatalError(unusable, 2);
   g_active = 1;
+  // A screen of cells needs a cursor that can go anywhere; a dumb terminal would get
+  // the screen as a stream of lines.
+  const char* cup = tigetstr("cup");
+  if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
+    restore_terminal();
+    throw FatalError(unusable, 2);
+  }
   set_escdelay(kEscDelayMs);
   cbreak();  // Ctrl-C still interrupts, and ends the program at once
   noecho();
@@ -273,8 +280,10 @@ void TerminalConsole::draw_graphics_screen() {
   for (int r = 0; r < kTextRows; ++r) {
     for (int c = 0; c < kTextCols; ++c) {
       const char32_t ch = picture[r][c];
-      if (utf8_ && ch >= 0x80)
+      if (utf8_ && ch >= 0x80 && wcwidth(static_cast<wchar_t>(ch)) == 1)
         put_wide(r, c, static_cast<wchar_t>(ch), look);
+      else if (utf8_ && ch >= 0x80)
+        put_narrow(r, c, '?', look);
       else
         put_narrow(r, c, ch < 0x80 && ch >= 0x20 ? static_cast<chtype>(ch) : ' ', look);
     }

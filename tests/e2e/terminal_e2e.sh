@@ -195,17 +195,23 @@ check "Ctrl-C: ends at once, terminal sane" after_exit 130
 tm send-keys -t zz 'echo typed-back' Enter
 check "Ctrl-C: the shell echoes typing again" wait_for "typed-back" 5
 
-# --- SIGTERM -------------------------------------------------------------------------
-run
-wait_for "Enter Command:" 15
-pid=$(tm display -p -t zz '#{pane_pid}')
-prog=$(pgrep -P "$pid" -x zedoraze | head -1)
-if [[ -n $prog ]]; then
-  kill -TERM "$prog"
-  check "SIGTERM: terminal sane" after_exit 143
-else
-  fail "SIGTERM: program not found under the pane's shell"
-fi
+# --- SIGTERM and SIGHUP ----------------------------------------------------------------
+for sig in TERM HUP; do
+  run
+  wait_for "Enter Command:" 15
+  prog=$(pgrep -P "$(tm display -p -t zz '#{pane_pid}')" -x zedoraze | head -1)
+  if [[ -n $prog ]]; then
+    kill -"$sig" "$prog"
+    check "SIG$sig: terminal sane" after_exit $((128 + $(kill -l "$sig")))
+  else
+    fail "SIG$sig: program not found under the pane's shell"
+  fi
+done
+
+# --- a terminal that cannot place its cursor ----------------------------------------------
+tm send-keys -t zz "clear; TERM=dumb \"$exe\"; sh \"$work/after.sh\" \$?" Enter
+check "dumb terminal refused, status 2" after_exit 2
+check "dumb terminal: says why" wait_for "this terminal cannot be used" 2
 
 # --- without a terminal -------------------------------------------------------------------
 (cd "$data" && "$exe" </dev/null >/dev/null 2>"$work/err")
