@@ -204,7 +204,9 @@ void restore_terminal() {
 TerminalConsole::TerminalConsole() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     throw FatalError("zedoraze: standard input and output must be a terminal.", 2);
-  std::setlocale(LC_ALL, "");
+  // Only the character set is taken from the user's locale: numbers are formatted
+  // elsewhere with printf, which must keep the decimal point whatever the locale says.
+  std::setlocale(LC_CTYPE, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   install_exit_handlers();
   const char* const unusable = "zedoraze: this terminal cannot be used (is TERM set correctly?).";
