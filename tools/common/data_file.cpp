@@ -1,0 +1,148 @@
+#include "common/data_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/tool_text.h"
+#include "platform/console.h"
+
+namespace tools {
+namespace {
+
+// The suite's files are a record or two; anything this large is not one of them.
+constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
+
+[[noreturn]] void fail(const std::filesystem::path& path, const std::string& why, int status) {
+  throw platform::FatalError(quote_typed(path.string()) + " " + why, status);
+}
+
+const char* kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a fifo";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+[[noreturn]] void not_regular(const std::filesystem::path& path, mode_t mode) {
+  fail(path, std::string("is ") + kind_of(mode) + ", not a data file; nothing was written", 2);
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+mode_t new_file_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+DataFile read_data_file(const std::filesystem::path& path) {
+  DataFile file{path, false, {}};
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return file;
+    fail(path, std::string("cannot be read: ") + std::strerror(errno), 2);
+  }
+  if (!S_ISREG(st.st_mode)) not_regular(path, st.st_mode);
+  // Not blocking: a fifo put in the file's place between the look and the open must not
+  // hang the tool.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) fail(path, std::string("cannot be read: ") + std::strerror(errno), 2);
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) not_regular(path, st.st_mode);
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(path, std::string("cannot be read: ") + std::strerror(errno), 2);
+    }
+    if (n == 0) break;
+    file.bytes.append(buffer, static_cast<std::size_t>(n));
+    if (file.bytes.size() > kMaxFileSize) fail(path, "is too large to be a data file", 2);
+  }
+  file.exists = true;
+  return file;
+}
+
+void replace_file(const std::filesystem::path& path, std::string_view bytes) {
+  std::filesystem::path target = path;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr)
+      fail(path, "is a symbolic link to a missing file; nothing was written", 2);
+    target = resolved;
+  }
+
+  bool exists = false;
+  mode_t mode = new_file_mode();
+  if (::stat(target.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) not_regular(path, st.st_mode);
+    exists = true;
+    mode = st.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    fail(path, std::string("cannot be written: ") + std::strerror(errno), 1);
+  }
+
+  std::filesystem::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  Fd fd(::mkstemp(temp.data()));
+  if (fd.get() < 0)
+    fail(path, std::string("cannot be written: ") + std::strerror(errno) + "; it is unchanged", 1);
+
+  auto give_up = [&](int error) {
+    ::unlink(temp.c_str());
+    fail(path, std::string("cannot be written: ") + std::strerror(error) + "; it is unchanged", 1);
+  };
+  if (::fchmod(fd.get(), mode) != 0) give_up(errno);
+  // Keep the owner of a file that root rewrites; where that is not allowed, the file
+  // simply becomes the writer's, as any editor would leave it.
+  if (exists && ::fchown(fd.get(), st.st_uid, st.st_gid) != 0) errno = 0;
+  if (!write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0) give_up(errno);
+  if (::close(fd.release()) != 0) give_up(errno);
+  if (::rename(temp.c_str(), target.c_str()) != 0) give_up(errno);
+
+  // The rename itself reaches the disk only with its directory.
+  Fd dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir_fd.get() >= 0) ::fsync(dir_fd.get());
+}
+
+}  // namespace tools

@@ -1,0 +1,58 @@
+// zedoraze-files: the station data files shown as the program reads them, and their
+// fields set without touching any other byte.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/data_file.h"
+#include "common/position_input.h"
+
+namespace tools {
+
+enum class FilesCommand { None, Show, SetStation, SetStatus };
+
+struct FilesOptions {
+  bool help = false;
+  bool version = false;
+  FilesCommand command = FilesCommand::None;
+  std::filesystem::path dir = ".";
+  std::optional<Coordinate> lat, lon;  // set-station
+  std::optional<float> ssn;            // set-status
+  std::optional<std::string> flux;     // code page 437, padded with blanks to 3
+  std::optional<std::string> status;   // code page 437, padded with blanks to 25
+};
+
+// Throws platform::FatalError (status 2) naming the argument at fault.
+FilesOptions parse_files_args(const std::vector<std::string>& args);
+std::string files_usage();
+
+// Typed UTF-8 text as code page 437 bytes, padded with blanks to `width`. Throws (status
+// 2) when it is longer, or holds a control character or one that code page 437 lacks.
+std::string cp437_field(std::string_view typed, std::size_t width, std::string_view what);
+
+// The file's bytes with the station position replaced: filled out with zero bytes to a
+// whole record first when short; every other byte, records after the first included,
+// kept as it was.
+std::string with_station(std::string bytes, const Coordinate& lat, const Coordinate& lon);
+
+// The same for the fields of the status record that are given.
+struct StatusChange {
+  std::optional<float> ssn;
+  std::optional<std::string> flux;    // 3 bytes
+  std::optional<std::string> status;  // 25 bytes
+};
+std::string with_status(std::string bytes, const StatusChange& change);
+
+// Both files decoded as the program reads them, for people; no raw byte of either file
+// reaches the output.
+std::string show_files(const DataFile& temp, const DataFile& com);
+
+// One line saying what set-station stored.
+std::string station_stored(const Coordinate& typed_lat, const Coordinate& typed_lon,
+                           const std::string& com_bytes);
+
+}  // namespace tools

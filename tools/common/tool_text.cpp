@@ -1,0 +1,134 @@
+#include "common/tool_text.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/cp437.h"
+
+namespace tools {
+
+std::string glyphs(std::string_view bytes, bool visible_nul) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127)
+      out += c;
+    else if (byte == 0 && visible_nul)
+      out += platform::utf8(U'\u2400');
+    else
+      out += platform::utf8(platform::cp437_to_unicode(byte));
+  }
+  return out;
+}
+
+std::optional<char32_t> next_code_point(std::string_view s, std::size_t& pos) {
+  const auto lead = static_cast<unsigned char>(s[pos]);
+  std::size_t n = 0;
+  char32_t cp = 0;
+  if (lead < 0x80) {
+    n = 1;
+    cp = lead;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3;
+    cp = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4;
+    cp = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  if (s.size() - pos < n) return std::nullopt;
+  for (std::size_t i = 1; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(s[pos + i]);
+    if ((b & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  pos += n;
+  return cp;
+}
+
+namespace {
+
+// C0 and C1 controls, DEL and the bidirectional overrides could steer a terminal.
+bool steers_terminal(char32_t cp) {
+  return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0x202A && cp <= 0x202E) ||
+         (cp >= 0x2066 && cp <= 0x2069);
+}
+
+}  // namespace
+
+std::string quote_typed(std::string_view typed) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < typed.size();) {
+    std::size_t next = i;
+    const std::optional<char32_t> cp = next_code_point(typed, next);
+    if (cp && !steers_terminal(*cp)) {
+      out += typed.substr(i, next - i);
+      i = next;
+      continue;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(typed[i]));
+    out += hex;
+    ++i;
+  }
+  return out + "\"";
+}
+
+std::string short_real(float value) {
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return ec == std::errc() ? std::string(text, end) : real9(value);
+}
+
+std::string real9(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  return text;
+}
+
+std::string csv_field(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string json_string(std::string_view utf8_text) {
+  std::string out = "\"";
+  for (char c : utf8_text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 32 || byte == 127) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\u%04x", byte);
+      out += esc;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string local_date_text() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d-%02d", local.tm_mon + 1, local.tm_mday);
+  return text;
+}
+
+}  // namespace tools

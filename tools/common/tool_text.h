@@ -1,0 +1,39 @@
+// Text that the tools print: bytes of the data files shown as their code page 437
+// glyphs, what the user typed quoted without its control bytes, and reals that read
+// back to the same single-precision value.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tools {
+
+// Code page 437 bytes as UTF-8 glyphs, so that no byte of a file reaches the terminal as
+// a control sequence. A NUL shows as a blank, as on the program's screen, or as ␀ when
+// `visible_nul` is set (to tell an unfilled field from blanks).
+std::string glyphs(std::string_view bytes, bool visible_nul = false);
+
+// What the user typed, in double quotes, for a message: UTF-8 characters kept, control
+// bytes and broken sequences as \xNN.
+std::string quote_typed(std::string_view typed);
+
+// The shortest text that reads back as the same float ("104.96"), for people.
+std::string short_real(float value);
+
+// The code point of the UTF-8 sequence at `pos`, moving `pos` past it; nothing (and
+// `pos` unmoved) for a broken sequence.
+std::optional<char32_t> next_code_point(std::string_view s, std::size_t& pos);
+
+// A real with 9 significant digits ("%.9g"): enough to read back as the same float.
+std::string real9(float value);
+
+// One field of a csv line, quoted when it holds a comma, a quote or a line break.
+std::string csv_field(std::string_view text);
+// One field of a json document as a string literal (every byte below 32 escaped).
+std::string json_string(std::string_view utf8_text);
+
+// Today's date from the local clock as the program keeps it, "MM-DD".
+std::string local_date_text();
+
+}  // namespace tools

@@ -1,0 +1,65 @@
+// zedoraze-predict: the prediction of the graph for scripts, spreadsheets and web pages,
+// and the graph itself as a PNG picture.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "common/predict_run.h"
+#include "common/tool_text.h"
+#include "platform/console.h"
+#include "platform/png_writer.h"
+
+namespace {
+
+int run(const std::vector<std::string>& args) {
+  const tools::PredictOptions options = tools::parse_predict_args(args);
+  if (options.help) {
+    std::fputs(tools::predict_usage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("zedoraze-predict %s\n", ZEDORAZE_VERSION);
+    return 0;
+  }
+
+  std::vector<std::string> notes;
+  const tools::PathRequest request = tools::make_request(options, notes);
+  // Everything is computed before anything is written, so a refusal leaves no output.
+  std::string text;
+  if (options.all_regions) {
+    std::vector<tools::RegionResult> regions;
+    platform::GraphicsScreen screen;
+    for (int line = 1; line <= 16; ++line)
+      regions.push_back({line, tools::run_path(tools::with_region(request, line), screen)});
+    text = tools::format_all_regions(request, regions, options.format);
+  } else {
+    platform::GraphicsScreen screen;
+    const tools::PathResult result = tools::run_path(request, screen);
+    if (!options.png || options.format_given)
+      text = tools::format_path(request, result, options.format);
+    if (options.png) platform::write_png(screen, *options.png, options.scale);
+  }
+  for (const std::string& note : notes)
+    std::fprintf(stderr, "zedoraze-predict: note: %s\n", note.c_str());
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0) {
+    std::perror("zedoraze-predict: standard output");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const platform::FatalError& e) {
+    std::fprintf(stderr, "zedoraze-predict: %s\n", e.what());
+    return e.status();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zedoraze-predict: %s\n", e.what());
+    return 1;
+  }
+}
