@@ -180,3 +180,29 @@ TEST(Quit, LowerCaseQClosesTheFilesAndStartsVt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlotStep, MenuComesBackAsItWasAfterTheGraph) {
+  ScratchDir dir;
+  copy_sample(dir);
+  ProgramRun run(dir.path());
+  std::string before, after;
+  bool was_graphics = false;
+  run.con.type("]]l")
+      .then([&] { before = run.screen().dump(); })
+      .press(std::string(1, platform::kEnter))
+      .then([&] { was_graphics = run.con.mode() == platform::ScreenMode::Graphics; })
+      .press(std::string(1, platform::kEsc))
+      .then([&] { after = run.screen().dump(); });
+  run.go();
+  EXPECT_TRUE(was_graphics);
+  EXPECT_EQ(run.con.mode(), platform::ScreenMode::Text);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(run.program.main.PlotRegion, 162);
+  EXPECT_EQ(run.program.shared.TxSource, 0.0f);
+  EXPECT_EQ(run.program.shared.LongPath, 1.0f);
+  EXPECT_EQ(run.program.shared.DateText, "12-20");
+}
+
+}  // namespace
