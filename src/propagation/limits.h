@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "propagation/model.h"
+
 namespace propagation::internal {
 
 // Degrees to radians and back, with pi as four times the arctangent of one.
@@ -13,8 +15,15 @@ struct DegreeFactors {
   float to_deg;
 };
 
+// pi as four times the single-precision arctangent of one. The value never changes, so
+// it is formed once rather than on every call.
+inline float path_pi() {
+  static const float pi = 4.0f * atanf(1.0f);
+  return pi;
+}
+
 inline DegreeFactors degree_factors() {
-  const float pi = 4.0f * atanf(1.0f);
+  const float pi = path_pi();
   return {pi / 180.0f, 180.0f / pi};
 }
 
@@ -30,15 +39,15 @@ inline float quotient(float num, float den) {
 // where rounding pushes an argument, it takes its limit +-pi/2; a NaN reads as 0.
 inline float path_arcsin(float x) {
   if (std::isnan(x)) return 0.0f;
-  if (x >= 1.0f) return atanf(INFINITY);
-  if (x <= -1.0f) return atanf(-INFINITY);
+  // The arctangent of an infinite quotient is half of pi.
+  if (x >= 1.0f) return path_pi() / 2.0f;
+  if (x <= -1.0f) return -path_pi() / 2.0f;
   return atanf(x / sqrtf(1.0f - x * x));
 }
 
 // The geometry's arccosine, pi/2 - arcsin(x), in radians: 0 at 1 and pi at -1.
 inline float path_arccos(float x) {
-  const float pi = 4.0f * atanf(1.0f);
-  return pi / 2.0f - path_arcsin(x);
+  return path_pi() / 2.0f - path_arcsin(x);
 }
 
 // A sunspot number that the formulas can take: a NaN (a damaged data file) is a quiet
@@ -57,5 +66,21 @@ inline float saturate(float v, float if_nan) {
   if (v < -FLT_MAX) return -FLT_MAX;
   return v;
 }
+
+// The terms of path_point that depend only on the path and the receiver, worked out once
+// for all the points of one prediction.
+struct PathWalk {
+  float to_rad = 0;
+  float to_deg = 0;
+  float hop_arc_deg = 0;
+  bool eastward = false;
+  float rx_lon = 0;
+  float sin_rx = 0;
+  float cos_rx = 0;
+  float cos_heading = 0;
+};
+
+PathWalk path_walk(const PathGeometry& geometry, Position rx);
+Position walk_point(const PathWalk& walk, float k);
 
 }  // namespace propagation::internal

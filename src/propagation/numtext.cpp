@@ -80,6 +80,18 @@ float numeric_value(std::string_view text) {
 
   if (digits.empty()) return 0.0f;
 
+  // Up to seven digits are an exact float, and so is a power of ten up to 1E10: one
+  // multiplication or division then rounds exactly as a full conversion would.
+  static constexpr float POWERS_OF_TEN[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                            1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  if (digits.size() <= 7 && scale >= -10 && scale <= 10) {
+    long mantissa = 0;
+    for (char d : digits) mantissa = mantissa * 10 + (d - '0');
+    const float m = static_cast<float>(mantissa);
+    const float value = scale >= 0 ? m * POWERS_OF_TEN[scale] : m / POWERS_OF_TEN[-scale];
+    return negative ? -value : value;
+  }
+
   std::string normal = digits + "e" + std::to_string(scale);
   float value = 0.0f;
   auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), value);

@@ -29,8 +29,10 @@ PathGeometry plan_path(Position rx, Position tx, float long_path, float sunspot_
 
   const float rx_lat = rx.lat * to_rad;
   const float tx_lat = tx.lat * to_rad;
-  const float x = cosf(rx_lat) * cosf(tx_lat) * cosf(rx.lon * to_rad - tx.lon * to_rad) +
-                  sinf(rx_lat) * sinf(tx_lat);
+  const float sin_rx = sinf(rx_lat);
+  const float cos_rx = cosf(rx_lat);
+  const float sin_tx = sinf(tx_lat);
+  const float x = cos_rx * cosf(tx_lat) * cosf(rx.lon * to_rad - tx.lon * to_rad) + sin_rx * sin_tx;
   g.short_arc_deg = path_arccos(x) * to_deg;
 
   g.path_arc_deg = g.short_arc_deg;
@@ -39,7 +41,7 @@ PathGeometry plan_path(Position rx, Position tx, float long_path, float sunspot_
 
   const float d = g.short_arc_deg * to_rad;
   // Coincident positions leave no direction (sin d = 0); the quotient's limit stands in.
-  const float c = quotient(sinf(tx_lat) - sinf(rx_lat) * cosf(d), cosf(rx_lat) * sinf(d));
+  const float c = quotient(sin_tx - sin_rx * cosf(d), cos_rx * sinf(d));
   const float b = path_arccos(c) * to_deg;
   float h = b;
   if (long_path != 0) h = b + 180.0f;
@@ -69,26 +71,48 @@ PathGeometry plan_path(Position rx, Position tx, float long_path, float sunspot_
   return g;
 }
 
-Position path_point(const PathGeometry& geometry, Position rx, float k) {
-  const auto [to_rad, to_deg] = internal::degree_factors();
-  const float s = k * geometry.hop_arc_deg * to_rad;
-  const float h = geometry.beam_heading * to_rad;
+namespace internal {
+
+PathWalk path_walk(const PathGeometry& geometry, Position rx) {
+  PathWalk w;
+  const auto [to_rad, to_deg] = degree_factors();
+  w.to_rad = to_rad;
+  w.to_deg = to_deg;
+  w.hop_arc_deg = geometry.hop_arc_deg;
+  w.eastward = geometry.beam_heading < 180.0f;
+  w.rx_lon = rx.lon;
   const float rx_lat = rx.lat * to_rad;
+  w.sin_rx = sinf(rx_lat);
+  w.cos_rx = cosf(rx_lat);
+  w.cos_heading = cosf(geometry.beam_heading * to_rad);
+  return w;
+}
 
-  const float y = cosf(h) * cosf(rx_lat) * sinf(s) + sinf(rx_lat) * cosf(s);
+Position walk_point(const PathWalk& w, float k) {
+  const float s = k * w.hop_arc_deg * w.to_rad;
+  const float sin_s = sinf(s);
+  const float cos_s = cosf(s);
+
+  const float y = w.cos_heading * w.cos_rx * sin_s + w.sin_rx * cos_s;
   Position p;
-  p.lat = path_arcsin(y) * to_deg;
+  p.lat = path_arcsin(y) * w.to_deg;
 
-  const float lat = p.lat * to_rad;
-  const float q = quotient(cosf(s) - sinf(rx_lat) * sinf(lat), cosf(lat) * cosf(rx_lat));
-  float delta = path_arccos(q) * to_deg;
+  const float lat = p.lat * w.to_rad;
+  const float q = quotient(cos_s - w.sin_rx * sinf(lat), cosf(lat) * w.cos_rx);
+  float delta = path_arccos(q) * w.to_deg;
   // East longitudes are negative.
-  if (geometry.beam_heading < 180.0f) delta = -delta;
+  if (w.eastward) delta = -delta;
 
-  p.lon = rx.lon + delta;
+  p.lon = w.rx_lon + delta;
   if (p.lon > 180.0f) p.lon = p.lon - 360.0f;
   if (p.lon < -180.0f) p.lon = p.lon + 360.0f;
   return p;
+}
+
+}  // namespace internal
+
+Position path_point(const PathGeometry& geometry, Position rx, float k) {
+  return internal::walk_point(internal::path_walk(geometry, rx), k);
 }
 
 }  // namespace propagation

@@ -38,10 +38,11 @@ HourPrediction predict_hour(float hour_utc, float sunspot_number, float tx_lat, 
   // Declination in degrees, positive in the northern summer.
   const float declination = 23.4f * cosf((month - 6.25f) * 30.0f * to_rad);
 
+  const internal::PathWalk walk = internal::path_walk(geometry, rx);
   float muf = 100.0f;
   Position previous = rx;
   for (float k = 1; k <= geometry.hops; k = k + 1.0f) {
-    const Position end = path_point(geometry, rx, k);
+    const Position end = internal::walk_point(walk, k);
     const float s = segment_muf(t, n_sun, previous.lat, previous.lon, end.lat, end.lon, date_text);
     previous = end;
     muf = combine_hop_muf(muf, s);
@@ -53,19 +54,22 @@ HourPrediction predict_hour(float hour_utc, float sunspot_number, float tx_lat, 
   const float secant = powf(1.0f - 0.965f * ce * ce, -0.5f);
   const float sun_lon = (t - 12.0f) * 15.0f;
   const float decl = declination * to_rad;
+  const float sin_decl = sinf(decl);
+  const float cos_decl = cosf(decl);
+  const float fe_overhead = 3.4f + 0.00544f * n_sun;
   float sum = 0;
   for (float k = 0.25f; k <= geometry.hops - 0.25f; k = k + 0.5f) {
-    const Position p = path_point(geometry, rx, k);
+    const Position p = internal::walk_point(walk, k);
     const float lat = p.lat * to_rad;
     const float chi =
-        internal::path_arccos(sinf(lat) * sinf(decl) +
-                              cosf(lat) * cosf(decl) * cosf((p.lon - sun_lon) * to_rad)) *
+        internal::path_arccos(sinf(lat) * sin_decl +
+                              cosf(lat) * cos_decl * cosf((p.lon - sun_lon) * to_rad)) *
         to_deg;
     float fe;
     if (chi <= 85.0f) {
-      fe = (3.4f + 0.00544f * n_sun) * powf(cosf(chi * to_rad), 0.3f);
+      fe = fe_overhead * powf(cosf(chi * to_rad), 0.3f);
     } else {
-      fe = (3.4f + 0.00544f * n_sun) * powf(chi - 80.0f, -0.5f);
+      fe = fe_overhead * powf(chi - 80.0f, -0.5f);
     }
     const float fe_squared = fe * fe;
     sum = sum + 0.028f * fe_squared * secant;

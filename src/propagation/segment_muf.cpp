@@ -128,46 +128,63 @@ float segment_muf_traced(float hour_utc, float sunspot_number, float lat1, float
   float w = 1.0f / k;
   float muf = 100.0f;
 
+  // What does not depend on the control point is worked out once; the values are the
+  // same as on every pass.
+  const float sin_phi1 = sinf(phi1);
+  const float sin_phi2 = sinf(phi2);
+  const float cos_phi2 = cosf(phi2);
+  const float east_or_west = sgn(sinf(lam1 - lam2));
+  const float z = (sin_phi1 - cosf(arc) * sin_phi2) / (sinf(arc) * cos_phi2);
+  // The sun; delta_sun is the declination with its sign reversed.
+  const float year = ((month - 1.0f) * 30.4f + 10.0f + day) * 0.0172f;
+  const float delta_sun = 0.409f * cosf(year);
+  const float sin_delta_sun = sinf(delta_sun);
+  const float cos_delta_sun = cosf(delta_sun);
+  const float hemisphere_factor = 1.0f + 0.1f * (1.0f - sgn(phi1) * sgn(phi2));
+  const float noon_shift = 0.13f * (sinf(year) + 1.2f * sinf(2.0f * year));
+
   visit_control_positions(k, [&](float c) {
     if (w != 1) w = 0.5f;
 
-    // The control point, walking from the second point toward the first.
-    const float z = (sinf(phi1) - cosf(arc) * sinf(phi2)) / (sinf(arc) * cosf(phi2));
+    // The control point, walking from the second point toward the first; z is the cosine
+    // of the azimuth at the second point toward the first.
     const float f_arc = arc * c;
-    const float y = cosf(f_arc) * sinf(phi2) + sinf(f_arc) * cosf(phi2) * z;
+    const float cos_f = cosf(f_arc);
+    const float y = cos_f * sin_phi2 + sinf(f_arc) * cos_phi2 * z;
     // At a pole rounding can leave 1 - y*y just below zero; its root is then 0.
     const float root = sqrtf(std::max(1.0f - y * y, 0.0f));
-    const float q = clamp_unit(internal::quotient(cosf(f_arc) - y * sinf(phi2), root * cosf(phi2)));
+    const float q = clamp_unit(internal::quotient(cos_f - y * sin_phi2, root * cos_phi2));
     const float delta = arc_cosine(q);
-    float lam = lam2 + sgn(sinf(lam1 - lam2)) * delta;
+    float lam = lam2 + east_or_west * delta;
     if (lam < 0) lam = lam + 2.0f * PI;
     if (lam >= 2.0f * PI) lam = lam - 2.0f * PI;
     const float phi = PI / 2.0f - arc_cosine(clamp_unit(y));
+    const float sin_phi = sinf(phi);
+    const float cos_phi = cosf(phi);
 
-    // The sun; delta_sun is the declination with its sign reversed.
-    const float year = ((month - 1.0f) * 30.4f + 10.0f + day) * 0.0172f;
-    const float delta_sun = 0.409f * cosf(year);
-    float noon = 12.0f + 3.82f * lam + 0.13f * (sinf(year) + 1.2f * sinf(2.0f * year));
+    float noon = 12.0f + 3.82f * lam + noon_shift;
     if (noon > 24.0f) noon = noon - 24.0f;
 
     float d = 0;
     float i = 0;
-    if (!(cosf(phi + delta_sun) <= -0.26f)) {
-      const float x = internal::quotient(sinf(delta_sun) * sinf(phi) - 0.26f,
-                                         cosf(delta_sun) * cosf(phi) + 0.000999999f);
+    const float cos_zenith = cosf(phi + delta_sun);
+    if (!(cos_zenith <= -0.26f)) {
+      const float x = internal::quotient(sin_delta_sun * sin_phi - 0.26f,
+                                         cos_delta_sun * cos_phi + 0.000999999f);
       d = day_length(x);
-      const float u = std::fabs(cosf(phi + delta_sun));
+      const float u = std::fabs(cos_zenith);
       i = ionisation(t, noon, d, u);
     }
 
     float a = 2.5f * arc * w;
     if (a > PI / 2.0f) a = PI / 2.0f;
-    const float p = 1.0f + 2.5f * sinf(a) * sqrtf(sinf(a));
+    const float sin_a = sinf(a);
+    const float p = 1.0f + 2.5f * sin_a * sqrtf(sin_a);
 
     float f = (1.0f + n_sun / 250.0f) * sqrtf(6.0f + 58.0f * sqrtf(i)) * p;
     f = f * (1.0f - 0.1f * expf((d - 24.0f) / 3.0f));
-    f = f * (1.0f + 0.1f * (1.0f - sgn(phi1) * sgn(phi2)));
-    f = f * (1.0f - 0.1f - 0.1f * sgn(std::fabs(sinf(phi)) - cosf(phi)));
+    f = f * hemisphere_factor;
+    f = f * (1.0f - 0.1f - 0.1f * sgn(std::fabs(sin_phi) - cos_phi));
     if (muf >= f) muf = f;
 
     if (trace != nullptr) {
