@@ -31,6 +31,7 @@ TEST(NumericValue, ReadsTheLeadingNumberOfAText) {
       {"stops at a second sign", "12-20", 12.0f},
       {"stops at a second point", "12.5.3", 12.5f},
       {"degree sign alone", "\xf8", 0.0f},
+      {"UTF-8 degree sign", "\xc2\xb0", 0.0f},
       {"degree sign ends a field", "39\xf8", 39.0f},
       {"apostrophe ends a field", "06'", 6.0f},
       {"empty", "", 0.0f},
@@ -330,6 +331,12 @@ TEST(SegmentMuf, SegmentsLongerThan36DegreesTakeTwoPoints) {
   segment_muf_traced(12, 50, 0, 0, 0, -30, "06-15", &trace);
   ASSERT_EQ(trace.size(), 1u);
   EXPECT_NEAR(trace[0].lon_deg, 360.0 - 15.0, 0.05);
+}
+
+TEST(SegmentMuf, StaysAtOneHundredWhenNoPointGivesLess) {
+  // A sun so active that every control point lies above 100 MHz.
+  EXPECT_EQ(segment_muf(12, 1e4f, 39.0f, 98.0f, 52.6f, 73.61f, "06-15"), 100.0f);
+  EXPECT_EQ(segment_muf(12, 1e4f, 0, 0, 0, -90, "06-15"), 100.0f);
 }
 
 TEST(SegmentMuf, PolarNightLeavesTheFloorFrequency) {
