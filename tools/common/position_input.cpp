@@ -89,9 +89,10 @@ Coordinate parse_coordinate(std::string_view typed, Axis axis, std::string_view 
   if (!std::isalpha(static_cast<unsigned char>(s.back()))) {
     if (looks_like_bare_number(s))
       refuse(what, typed,
-             std::string("has no hemisphere letter: add ") + letters + " (" + example +
-                 "), since the program counts west as positive and a bare signed number would "
-                 "be taken the wrong way round");
+             std::string("has no hemisphere letter: add ") + letters + " (" + example + ")" +
+                 (lat ? ""
+                      : ", since the program counts west as positive where most maps count "
+                        "east, and a bare signed number would be taken the wrong way round"));
     refuse(what, typed,
            "is no position: give degrees and minutes and " + std::string(letters) + ", " + example);
   }

@@ -221,8 +221,10 @@ std::string predict_usage() {
       "Regions:\n";
   for (int line = 1; line <= 16; ++line) {
     char row[64];
-    std::snprintf(row, sizeof row, "  %2d %-24s%s", line, region_name(line).c_str(),
-                  line % 2 == 0 ? "\n" : "");
+    if (line % 2)
+      std::snprintf(row, sizeof row, "  %2d %-24s", line, region_name(line).c_str());
+    else
+      std::snprintf(row, sizeof row, "  %2d %s\n", line, region_name(line).c_str());
     text += row;
   }
   return text + "\nExit status: 0 done, 2 refused input (nothing written), 1 failed to write.\n";
