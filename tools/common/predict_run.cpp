@@ -454,14 +454,18 @@ std::string format_all_regions(const PathRequest& r, const std::vector<RegionRes
         std::snprintf(item, sizeof item, "%3d %-22s", regions[i].menu_line,
                       region_name(regions[i].menu_line).c_str());
         text += item;
-        if (i % 3 == 2 || i + 1 == regions.size()) text += "\n";
+        if (i % 3 == 2 || i + 1 == regions.size()) {
+          while (text.back() == ' ') text.pop_back();
+          text += "\n";
+        }
       }
       text += "\n  UTC";
       for (const RegionResult& region : regions) {
         char cell[16];
-        std::snprintf(cell, sizeof cell, "%8d  ", region.menu_line);
+        std::snprintf(cell, sizeof cell, "%6d     ", region.menu_line);
         text += cell;
       }
+      while (text.back() == ' ') text.pop_back();
       text += "\n";
       for (int hour = 0; hour < plot::kHours; ++hour) {
         char lead[16];
