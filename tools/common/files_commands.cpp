@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/arguments.h"
 #include "common/tool_text.h"
 #include "datafiles/records.h"
 #include "frame/zedoraze.h"
@@ -14,19 +15,6 @@
 
 namespace tools {
 namespace {
-
-[[noreturn]] void refuse(const std::string& message) {
-  throw platform::FatalError(message, 2);
-}
-
-float parse_ssn(const std::string& text) {
-  float value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value))
-    refuse("--ssn: " + quote_typed(text) + " is not a number");
-  return value;
-}
 
 // An operand that starts like a negative number is a position typed the wrong way, not
 // an option: it gets the message about the hemisphere letter.
@@ -105,7 +93,7 @@ FilesOptions parse_files_args(const std::vector<std::string>& args) {
       if (o.dir.empty()) refuse("--dir: needs a directory");
     } else if (option == "--ssn") {
       once(o.ssn.has_value());
-      o.ssn = parse_ssn(value());
+      o.ssn = parse_sunspot_number("--ssn", value());
     } else if (option == "--flux") {
       once(o.flux.has_value());
       o.flux = cp437_field(value(), datafiles::kFluxTextWidth, option);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <set>
 
+#include "common/arguments.h"
 #include "common/data_file.h"
 #include "common/tool_text.h"
 #include "datafiles/records.h"
@@ -21,10 +22,6 @@ namespace {
 constexpr int kRegionBase = 160;
 constexpr std::int16_t kOwnTransmitter = 177;
 
-[[noreturn]] void refuse(const std::string& message) {
-  throw platform::FatalError(message, 2);
-}
-
 bool all_digits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -33,15 +30,6 @@ std::string lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-float parse_ssn(const std::string& text) {
-  float value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value))
-    refuse("--ssn: " + quote_typed(text) + " is not a number");
-  return value;
 }
 
 std::string parse_flux(const std::string& text) {
@@ -152,7 +140,7 @@ PredictOptions parse_predict_args(const std::vector<std::string>& args) {
     } else if (option == "--date") {
       o.date = parse_date(value());
     } else if (option == "--ssn") {
-      o.ssn = parse_ssn(value());
+      o.ssn = parse_sunspot_number("--ssn", value());
     } else if (option == "--flux") {
       o.flux_text = parse_flux(value());
     } else if (option == "--long-path") {

@@ -1,0 +1,24 @@
+#include "common/arguments.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "common/tool_text.h"
+#include "platform/console.h"
+
+namespace tools {
+
+void refuse(const std::string& message) {
+  throw platform::FatalError(message, 2);
+}
+
+float parse_sunspot_number(const std::string& option, const std::string& text) {
+  float value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value))
+    refuse(option + ": " + quote_typed(text) + " is not a number");
+  return value;
+}
+
+}  // namespace tools
