@@ -280,7 +280,8 @@ TEST(PlotMufGraph, TakesEachEndFromWhereTheFlagsSay) {
     SCOPED_TRACE(c.name);
     platform::ScriptedConsole console;
     console.press(std::string(1, platform::kEsc));
-    std::string config;
+    // What an earlier read left behind: every plot reads the record again.
+    std::string config(98, 'x');
     std::int16_t region = c.region;
     float tx_source = c.tx_source, sunspots = 50, rx_entered = c.rx_entered,
           long_path = c.long_path;
