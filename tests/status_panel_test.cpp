@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "platform/text_screen.h"
 
 namespace {
@@ -53,6 +55,88 @@ TEST(DecodeStatus, CodeTables) {
     EXPECT_EQ(f.Vfo, c.vfo);
     EXPECT_EQ(f.Synchro, c.synchro);
     EXPECT_EQ(f.Scan, c.scan);
+  }
+}
+
+// Every byte value of characters 7 and 8 together, against the mode, antenna and band
+// tables written out per c7. Fields start from a previous value, so a code without a row
+// must leave it standing rather than clear it.
+TEST(DecodeStatus, ModeAntennaAndBandForEveryC7AndC8) {
+  struct Row {
+    char c7;
+    const char *low, *high;  // MODE for c8 "0" to "4" and for c8 "8" to "<"; null: no row
+    const char* ant;         // null: no row
+  };
+  const Row rows[] = {
+      {'0', "LSB", "USB", "1"},         {'1', "RTTY", "CW", "1"},    {'2', "FM", "AM", "1"},
+      {'4', "LSB", "USB", "CONV"},      {'5', "RTTY", "CW", "CONV"}, {'6', "FM", "AM", "CONV"},
+      {'7', nullptr, nullptr, nullptr}, {'8', "LSB", "USB", "2"},    {'9', "RTTY", "CW", "2"},
+      {':', "FM", "AM", "2"},
+  };
+  auto in = [](int c, std::string_view set) { return set.find(static_cast<char>(c)) != set.npos; };
+  const char* bands[] = {"0.5", "1.8", "2.3", "4.0", "6.0"};
+  int modes_shown = 0;
+  for (int c7 = 0; c7 < 256; ++c7) {
+    Row row{static_cast<char>(c7), nullptr, nullptr, "1"};  // every other character: antenna 1
+    for (const Row& r : rows)
+      if (r.c7 == static_cast<char>(c7)) row = r;
+    for (int c8 = 0; c8 < 256; ++c8) {
+      std::string text(25, ' ');
+      text[6] = static_cast<char>(c7);
+      text[7] = static_cast<char>(c8);
+      StatusFields f;
+      f.Mode = f.Ant = f.Band = "was";
+      zedoraze::decode_status(text, f);
+      const char* mode = in(c8, "01234") ? row.low : in(c8, "89:;<") ? row.high : nullptr;
+      const char* band = nullptr;
+      for (int i = 0; i < 5; ++i)
+        if (c8 != 0 && (c8 == '0' + i || c8 == '8' + i)) band = bands[i];
+      modes_shown += mode != nullptr;
+      EXPECT_EQ(f.Mode, mode ? mode : "was") << "c7 " << c7 << " c8 " << c8;
+      EXPECT_EQ(f.Ant, row.ant ? row.ant : "was") << "c7 " << c7 << " c8 " << c8;
+      EXPECT_EQ(f.Band, band ? band : "was") << "c7 " << c7 << " c8 " << c8;
+    }
+  }
+  EXPECT_EQ(modes_shown, 90);
+}
+
+// Characters 5, 6 and 9 for every byte value: listed codes set their fields, any other
+// (NUL and the codes between the listed ones included) leaves them as they were.
+TEST(DecodeStatus, BlankerAttenuatorAndVfoForEveryCode) {
+  struct Row {
+    const char* codes;
+    const char *a, *b, *c = nullptr;  // c: only character 9 has a third field
+  };
+  const Row nb_agc[] = {{"0", "OFF", "OFF"}, {"2", "OFF", "FAST"}, {"3", "OFF", "SLOW"},
+                        {"4", "N", "OFF"},   {"6", "N", "FAST"},   {"7", "N", "SLOW"},
+                        {"<", "W", "OFF"},   {">", "W", "FAST"},   {"?", "W", "SLOW"}};
+  const Row rf_notch[] = {{"01", "OFF", "OFF"},  {"23", "OFF", "ON"},     {"45", "ATTEN", "OFF"},
+                          {"67", "ATTEN", "ON"}, {"89", "PREAMP", "OFF"}, {":;", "PREAMP", "ON"}};
+  const Row vfo[] = {{"0", "B", "OFF", "NO"}, {"2", "B", "OFF", "YES"}, {"4", "B", "ON", "NO"},
+                     {"6", "B", "ON", "YES"}, {"8", "A", "OFF", "NO"},  {":", "A", "OFF", "YES"},
+                     {"<", "A", "ON", "NO"},  {">", "A", "ON", "YES"}};
+  auto find = [](const auto& table, int c) -> const Row* {
+    for (const Row& r : table)
+      if (c != 0 && std::string_view(r.codes).find(static_cast<char>(c)) != std::string::npos)
+        return &r;
+    return nullptr;
+  };
+  for (int c = 0; c < 256; ++c) {
+    std::string text(25, ' ');
+    text[4] = text[5] = text[8] = static_cast<char>(c);
+    StatusFields f;
+    f.Nb = f.Agc = f.Rf = f.Notch = f.Vfo = f.Synchro = f.Scan = "was";
+    zedoraze::decode_status(text, f);
+    const Row* r5 = find(nb_agc, c);
+    const Row* r6 = find(rf_notch, c);
+    const Row* r9 = find(vfo, c);
+    EXPECT_EQ(f.Nb, r5 ? r5->a : "was") << "code " << c;
+    EXPECT_EQ(f.Agc, r5 ? r5->b : "was") << "code " << c;
+    EXPECT_EQ(f.Rf, r6 ? r6->a : "was") << "code " << c;
+    EXPECT_EQ(f.Notch, r6 ? r6->b : "was") << "code " << c;
+    EXPECT_EQ(f.Vfo, r9 ? r9->a : "was") << "code " << c;
+    EXPECT_EQ(f.Synchro, r9 ? r9->b : "was") << "code " << c;
+    EXPECT_EQ(f.Scan, r9 ? r9->c : "was") << "code " << c;
   }
 }
 
