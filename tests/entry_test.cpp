@@ -70,6 +70,7 @@ TEST_F(Entry, DatePrompt) {
     std::string keys;
     std::string expect;
     int beeps;
+    std::string before = "05-05";
   };
   const Case cases[] = {
       {"four digits end the entry without Enter", "1220", "12-20", 0},
@@ -88,12 +89,13 @@ TEST_F(Entry, DatePrompt) {
       {"day 00", "0100", "01-00", 0},
       {"empty date after a rejection fails again", "1301\r\r0101", "01-01", 3},
       {"keys are not filtered while typing", "1x2y0101", "01-01", 1},
+      {"character 3 is not looked at", "\r", "12/20", 0, "12/20"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::ScriptedConsole fresh;
     zedoraze::Program q{fresh};
-    q.shared.DateText = "05-05";
+    q.shared.DateText = c.before;
     fresh.type(c.keys);
     zedoraze::date_command(q);
     EXPECT_EQ(q.shared.DateText, c.expect);
@@ -207,6 +209,22 @@ TEST_F(Entry, FluxRow9) {
   expect_row_blank(9);
   EXPECT_EQ(con.beeps(), 4);
   EXPECT_TRUE(testsupport::matches_golden("flux_prompt_row9.txt", dump));
+}
+
+// A refused flux asks again over what is on the row: the first digit wipes only ten
+// cells, so the tail of a longer old value stays.
+TEST_F(Entry, RefusedFluxAsksAgainWithoutBlankingTheRow) {
+  p.main.FluxText = "123456789012";
+  con.type("5\r").then([&] {
+    EXPECT_EQ(row(9).substr(0, 32), "Enter Solar Flux #:5         12 ");
+    EXPECT_EQ(con.text().cursor_col(), 20);
+  });
+  con.type("\r");
+  zedoraze::flux_command(p);
+  EXPECT_EQ(p.main.FluxText, "5");
+  EXPECT_EQ(p.shared.SunspotNumber, 5.5f);
+  EXPECT_EQ(con.beeps(), 1);
+  expect_row_blank(9);
 }
 
 // A flux of any length is taken, but it is shown only as far as column 79.
