@@ -127,8 +127,13 @@ TEST(CommandLoop, HighlightMovesAndWraps) {
     copy_sample(dir);
     ProgramRun run(dir.path());
     run.con.type(c.keys);
-    run.con.press(platform::extended_key(platform::scan::kDown));
+    // Down, PgDn, Ins and Del carry the codes of P, Q, R and S as their scan codes: a key
+    // of two characters is no command, whatever its second character.
+    for (char scan :
+         {platform::scan::kDown, platform::scan::kPgDn, platform::scan::kIns, platform::scan::kDel})
+      run.con.press(platform::extended_key(scan));
     run.go();
+    EXPECT_TRUE(run.con.started().empty());
     EXPECT_TRUE(highlighted(run.screen(), c.row, c.col));
     EXPECT_EQ(run.program.main.PlotRegion, c.region);
     int lit = 0;
