@@ -1,6 +1,7 @@
 // The program frame as a user sees it: start-up from the data files, the menu keys, the
 // quit and the error stop, on the scripted console.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "datafiles/records.h"
 #include "frame/zedoraze.h"
@@ -92,16 +93,33 @@ TEST(StartUp, ShortStatusFileIsFilledWithZeroBytes) {
 }
 
 TEST(StartUp, UnopenableFileStopsWithItsNameAndReason) {
-  ScratchDir dir;
-  std::filesystem::create_directory(dir / "TEMP.DAT");
-  ProgramRun run(dir.path());
-  try {
-    run.go();
-    FAIL() << "expected an error stop";
-  } catch (const platform::FatalError& e) {
-    EXPECT_NE(std::string(e.what()).find("TEMP.DAT"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("directory"), std::string::npos) << e.what();
-    EXPECT_NE(e.status(), 0);
+  struct Case {
+    const char* name;
+    const char* file;
+    bool pipe;           // a named pipe in the file's place, else a directory
+    const char* reason;  // part of the message
+  };
+  const Case cases[] = {
+      {"TEMP.DAT a directory", "TEMP.DAT", false, "directory"},
+      {"COM.DAT a directory", "COM.DAT", false, "directory"},
+      {"TEMP.DAT a named pipe without a writer", "TEMP.DAT", true, "pipe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    if (c.pipe)
+      ASSERT_EQ(::mkfifo((dir / c.file).c_str(), 0600), 0);
+    else
+      std::filesystem::create_directory(dir / c.file);
+    ProgramRun run(dir.path());
+    try {
+      run.go();
+      ADD_FAILURE() << "expected an error stop";
+    } catch (const platform::FatalError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+      EXPECT_NE(e.status(), 0);
+    }
   }
 }
 

@@ -12,7 +12,9 @@
 namespace platform {
 namespace {
 
-std::string reason(int err) { return std::strerror(err); }
+std::string reason(int err) {
+  return std::strerror(err);
+}
 
 [[noreturn]] void fail(const std::filesystem::path& path, const std::string& what, int err) {
   throw FatalError(path.string() + ": " + what + ": " + reason(err) + ".");
@@ -23,19 +25,25 @@ std::string reason(int err) { return std::strerror(err); }
 RecordFile::RecordFile(const std::filesystem::path& path, std::size_t record_length)
     : path_(path), length_(record_length) {
   // Read-only: the program never writes the suite's files. A missing file is created
-  // empty, exclusively, so that an existing file is never truncated.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // empty, exclusively, so that an existing file is never truncated. O_NONBLOCK keeps a
+  // named pipe in the file's place from holding up the start until some writer comes.
+  constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+  fd_ = ::open(path.c_str(), kReadFlags);
   if (fd_ < 0 && errno == ENOENT) {
     int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (made < 0 && errno != EEXIST) fail(path, "cannot be opened or created", errno);
     if (made >= 0) ::close(made);
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = ::open(path.c_str(), kReadFlags);
   }
   if (fd_ < 0) fail(path, "cannot be opened", errno);
   struct stat st {};
   if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
     close();
     fail(path, "cannot be opened", EISDIR);
+  }
+  if (S_ISFIFO(st.st_mode)) {
+    close();
+    throw FatalError(path.string() + ": cannot be opened: it is a pipe, not a file of records.");
   }
 }
 
