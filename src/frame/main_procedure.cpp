@@ -49,7 +49,7 @@ void plot_step(Program& p) {
 
 void return_from_plot(Program& p) {
   p.console.enter_text_mode();
-  p.console.text().locate(1, 1, p.console.text().cursor_visible());
+  p.console.text().locate(1, 1);
   paint_blank_screen(p.console.text());
 }
 
@@ -58,7 +58,7 @@ void quit_sequence(Program& p) {
   s.set_window(1, platform::kTextRows);
   s.set_color(7, 1);
   s.fill(14, 1, kRowWidth, 205);
-  s.locate(9, 1, s.cursor_visible());
+  s.locate(9, 1);
   p.temp.close();
   p.com.close();
   p.console.start_program("VT");

@@ -15,9 +15,6 @@
 
 namespace zedoraze {
 
-inline constexpr int kStatusRecordLength = 52;
-inline constexpr int kConfigRecordLength = 98;
-
 // One region of the menu: two ten-character position strings.
 struct RegionEntry {
   std::string Long;
