@@ -15,8 +15,9 @@ inline constexpr float EARTH_RADIUS_KM = 6367.0f;
 inline constexpr float LAYER_BASE_KM = 275.0f;
 inline constexpr float MAX_HOP_KM = 4500.0f;
 inline constexpr float MIN_ELEVATION_DEG = 1.5f;
-// Most hops a plan counts. A layer at or below the ground (a sunspot number of about
-// -550 or less) never reaches MIN_ELEVATION_DEG, and the count stops here instead.
+// Hops of a plan whose layer lies at or below the ground (a sunspot number of about -550
+// or less, down to about -13284): no hop there ever reaches MIN_ELEVATION_DEG, and the
+// count stops here instead. A layer just above the ground can take far more hops.
 inline constexpr float MAX_HOPS = 1000.0f;
 
 // A point on the Earth in degrees: latitude north-positive, longitude WEST-positive.
@@ -50,7 +51,7 @@ struct PathGeometry {
 // rx, tx: latitude north-positive, longitude WEST-positive, degrees.
 // long_path: non-zero selects the long way round.
 // Returns lengths in degrees, km and statute miles, the heading at the receiver
-// (degrees clockwise from north, 0 ... 360) and the F-layer hop plan (1 ... MAX_HOPS hops).
+// (degrees clockwise from north, 0 ... 360) and the F-layer hop plan (at least 1 hop).
 PathGeometry plan_path(Position rx, Position tx, float long_path, float sunspot_number);
 
 // The point k hops (k >= 0, a real) from the receiver along the planned path; its

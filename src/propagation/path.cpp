@@ -11,10 +11,9 @@ using internal::quotient;
 
 namespace {
 
-// Elevation in degrees of the ray that leaves the ground and meets a layer of height
-// layer_km above the middle of a hop of half-arc a (radians).
-float hop_elevation_deg(float a, float layer_km, float to_deg) {
-  const float drop = quotient(EARTH_RADIUS_KM, layer_km + EARTH_RADIUS_KM);
+// Elevation in degrees of the ray that leaves the ground and meets the layer above the
+// middle of a hop of half-arc a (radians); drop is the earth's radius over the layer's.
+float hop_elevation_deg(float a, float drop, float to_deg) {
   // A hop of no length (coincident ends) has an infinite slope: the ray goes straight up
   // or down.
   return atanf(quotient(cosf(a) - drop, sinf(a))) * to_deg;
@@ -54,16 +53,21 @@ PathGeometry plan_path(Position rx, Position tx, float long_path, float sunspot_
 
   g.layer_height_km = n_sun / 2.0f + LAYER_BASE_KM;
 
-  // A layer at or below the ground never gives the minimum elevation, so the count
-  // stops at MAX_HOPS; every plan that ends below that count is unchanged by the cap.
+  const float drop = quotient(EARTH_RADIUS_KM, g.layer_height_km + EARTH_RADIUS_KM);
+  // With the drop at 1 or more (a layer at or below the ground, to float precision) the
+  // cosine of a half hop never exceeds it, no hop reaches the minimum elevation and the
+  // count would run for ever: it stops at MAX_HOPS. Any lower drop is reached once the
+  // hops are short enough, however many that takes, and the plan keeps its own count.
+  const bool endless = !(drop < 1.0f);
   float n = 0;
   for (;;) {
     n = n + 1.0f;
     if (g.path_km / n > MAX_HOP_KM) continue;
     g.hop_arc_deg = g.short_arc_deg / n;
     const float a = g.hop_arc_deg * to_rad * 0.5f;
-    g.elevation_deg = hop_elevation_deg(a, g.layer_height_km, to_deg);
-    if (g.elevation_deg >= MIN_ELEVATION_DEG || n >= MAX_HOPS) break;
+    g.elevation_deg = hop_elevation_deg(a, drop, to_deg);
+    if (g.elevation_deg >= MIN_ELEVATION_DEG) break;
+    if (endless && n >= MAX_HOPS) break;
   }
   g.hops = n;
 
