@@ -387,6 +387,56 @@ TEST(PredictHour, ReferencePath) {
   }
 }
 
+// The absorption sum worked through in float as its formulas read, from the path's own
+// crossing points: a change in the order of the operations shows in the last bits.
+TEST(PredictHour, LufIsTheAbsorptionSumAsWritten) {
+  const float pi = 4.0f * atanf(1.0f);
+  const float rad = pi / 180.0f;
+  const float deg = 180.0f / pi;
+  auto arccos_deg = [&](float x) { return (pi / 2.0f - atanf(x / sqrtf(1.0f - x * x))) * deg; };
+  struct Case {
+    const char* name;
+    Position rx;
+    Position tx;
+    float long_path;
+    float month;
+    const char* date;
+  };
+  const std::vector<Case> cases = {
+      {"reference short, June", kKansas, kLondon, 0, 6, "06-15"},
+      {"reference long, June", kKansas, kLondon, 1, 6, "06-15"},
+      {"reference short, December", kKansas, kLondon, 0, 12, "12-15"},
+      {"southern path, March", {-33.9f, -18.4f}, {-37.8f, -145.0f}, 0, 3, "03-21"},
+      {"one low hop", {0, 0}, {0, -30}, 0, 9, "09-01"},
+  };
+  const float n = 50;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PathGeometry g = plan_path(c.rx, c.tx, c.long_path, n);
+    const float decl = 23.4f * cosf((c.month - 6.25f) * 30.0f * rad);
+    const float cos_e = cosf(g.elevation_deg * rad);
+    const float secant = powf(1.0f - 0.965f * (cos_e * cos_e), -0.5f);
+    for (float hour = 0; hour <= 24; hour += 3) {
+      SCOPED_TRACE(hour);
+      float sum = 0;
+      for (float k = 0.25f; k <= g.hops - 0.25f; k += 0.5f) {
+        const Position p = path_point(g, c.rx, k);
+        const float chi = arccos_deg(sinf(p.lat * rad) * sinf(decl * rad) +
+                                     cosf(p.lat * rad) * cosf(decl * rad) *
+                                         cosf((p.lon - (hour - 12.0f) * 15.0f) * rad));
+        const float fe = chi <= 85.0f ? (3.4f + 0.00544f * n) * powf(cosf(chi * rad), 0.3f)
+                                      : (3.4f + 0.00544f * n) * powf(chi - 80.0f, -0.5f);
+        sum = sum + 0.028f * (fe * fe) * secant;
+      }
+      float luf = 2.0f * sum;
+      if (luf > 14.0f) luf = 14.0f + (luf - 14.0f) / 4.0f;
+      const HourPrediction r =
+          predict_hour(hour, n, c.tx.lat, c.tx.lon, c.rx.lat, c.rx.lon, c.date, c.long_path);
+      EXPECT_EQ(r.luf, luf);
+    }
+  }
+}
+
 TEST(PredictHour, HopReplacementNeedsTheMargin) {
   struct Case {
     const char* name;

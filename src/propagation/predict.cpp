@@ -51,7 +51,7 @@ HourPrediction predict_hour(float hour_utc, float sunspot_number, float tx_lat, 
 
   // E-layer absorption at a quarter and three quarters of every hop.
   const float ce = cosf(geometry.elevation_deg * to_rad);
-  const float secant = powf(1.0f - 0.965f * ce * ce, -0.5f);
+  const float secant = powf(1.0f - 0.965f * (ce * ce), -0.5f);
   const float sun_lon = (t - 12.0f) * 15.0f;
   const float decl = declination * to_rad;
   const float sin_decl = sinf(decl);
