@@ -8,23 +8,17 @@
 # UPDATE_GOLDEN=1 writes the golden csv anew.
 set -euo pipefail
 
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "$0")/lib.sh"
+
 build=$(realpath "$2")
 predict="$build/tools/predict/zedoraze-predict"
 files="$build/tools/files/zedoraze-files"
 golden=$(cd "$(dirname "$0")/../golden" && pwd)
-work=$(mktemp -d)
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-ok() { echo "ok: $*"; }
+zz_begin tools
 
 for tool in "$predict" "$files"; do
-  [[ -x "$tool" ]] || { echo "FAIL: $tool is not built" >&2; exit 1; }
+  [[ -x "$tool" ]] || die "$tool is not built"
 done
 
 # The path of the graph's golden picture: Kansas to a receiver in London, 06-15, sunspot
@@ -237,8 +231,4 @@ else
 fi
 chmod 755 "$ro"
 
-if [[ $failures -ne 0 ]]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "all tools checks passed"
+zz_finish "all tools checks passed"
