@@ -7,32 +7,27 @@
 # tmux's own capture delay (a few ms), so it is an upper bound.
 set -u
 
+# shellcheck source-path=SCRIPTDIR source=../tests/e2e/lib.sh
+source "$(dirname "$0")/../tests/e2e/lib.sh"
+
 bin=$(readlink -f "${1:-build/release/src/zedoraze}")
 runs=${2:-10}
-here=$(cd "$(dirname "$0")" && pwd)
-sock="zz-graph-bench-$$"
-work=$(mktemp -d)
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
-
-[[ -x $bin ]] || { echo "no binary at $bin" >&2; exit 1; }
-cp "$here/../sample/TEMP.DAT" "$here/../sample/COM.DAT" "$work/"
-if infocmp tmux-256color >/dev/null 2>&1; then term=tmux-256color; else term=xterm-256color; fi
-tm new-session -d -s b -x 80 -y 25 -c "$work" env TERM="$term" LANG=C.UTF-8 "$bin"
-shows() { tm capture-pane -p -t b | grep -qF -- "$1"; }
-now_us() { echo $(($(date +%s%N) / 1000)); }
-until shows "Enter Command:"; do sleep 0.01; done
+[[ -x $bin ]] || die "no binary at $bin"
+zz_begin graph-bench
+zz_sample_data "$work"
+zz_new_session -c "$work" env TERM="$(zz_term)" LANG=C.UTF-8 "$bin"
+within 30 shows_text "Enter Command:" || die "no menu"
 
 times=()
 for ((i = 0; i < runs; i++)); do
-  start=$(now_us)
-  tm send-keys -t b Enter
-  until shows "M i l e s ="; do :; done
-  times+=($((($(now_us) - start) / 100)))
-  tm send-keys -t b Escape
-  until shows "Enter Command:"; do sleep 0.005; done
+  now_us start
+  press Enter
+  # Polled without pause, so that the figure is not rounded up to a poll.
+  ZZ_POLL=0 within 30 shows_text "M i l e s =" || die "no graph after Enter"
+  now_us end
+  times+=($((end - start)))
+  press Escape
+  ZZ_POLL=0.005 within 30 shows_text "Enter Command:" || die "no menu after Esc"
 done
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
-fmt() { printf '%d.%d' $(($1 / 10)) $(($1 % 10)); }
-echo "Enter to finished graph: best $(fmt "${sorted[0]}") ms," \
-  "median $(fmt "${sorted[$((runs / 2))]}") ms over $runs runs"
+read -r best median < <(best_and_median "${times[@]}")
+echo "Enter to finished graph: best $(tenths "$best") ms, median $(tenths "$median") ms over $runs runs"

@@ -8,51 +8,47 @@
 # Use an optimised build for figures: the sanitizer build is several times slower.
 set -u
 
+# shellcheck source-path=SCRIPTDIR source=../tests/e2e/lib.sh
+source "$(dirname "$0")/../tests/e2e/lib.sh"
+
 bin=$(readlink -f "${1:-build/src/zedoraze}")
 runs=${2:-5}
 idle_s=${3:-5}
-here=$(cd "$(dirname "$0")" && pwd)
-sock="zz-bench-$$"
-work=$(mktemp -d)
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+[[ -x $bin ]] || die "no binary at $bin"
+zz_begin startup-bench
+zz_sample_data "$work"
+zz_start_shell "$work" /usr/bin:/bin
 
-[[ -x $bin ]] || { echo "no binary at $bin" >&2; exit 1; }
-cp "$here/../sample/TEMP.DAT" "$here/../sample/COM.DAT" "$work/"
-if infocmp tmux-256color >/dev/null 2>&1; then term=tmux-256color; else term=xterm-256color; fi
-tm new-session -d -s b -x 80 -y 25 -c "$work" \
-  env -i HOME="$work" HISTFILE=/dev/null TERM="$term" LANG=C.UTF-8 PATH=/usr/bin:/bin PS1='READY$ ' \
-  bash --norc --noprofile
-until tm capture-pane -p -t b | grep -qF 'READY$'; do sleep 0.01; done
-
-shows() { tm capture-pane -p -t b | grep -qF -- "$1"; }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 times=()
 for ((i = 0; i < runs; i++)); do
-  tm send-keys -t b "clear" Enter
-  until ! shows "Enter Command:"; do sleep 0.005; done
-  start=$(now_ms)
-  tm send-keys -t b "\"$bin\"" Enter
-  until shows "Enter Command:"; do sleep 0.002; done
-  times+=($(($(now_ms) - start)))
+  type_line clear
+  ZZ_POLL=0.005 within 30 not shows_text "Enter Command:" || die "the screen was not cleared"
+  now_us start
+  type_line "\"$bin\""
+  ZZ_POLL=0.002 within 30 shows_text "Enter Command:" || die "no first screen"
+  now_us end
+  times+=($((end - start)))
   if ((i < runs - 1)); then
-    tm send-keys -t b C-c
-    until shows 'READY$'; do sleep 0.01; done
+    press C-c
+    ZZ_POLL=0.01 within 30 shows_text 'READY$' || die "no prompt after Ctrl-C"
   fi
 done
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
-echo "start-up to first full screen: best ${sorted[0]} ms, median ${sorted[$((runs / 2))]} ms" \
-  "over $runs runs (${times[*]} ms)"
+read -r best median < <(best_and_median "${times[@]}")
+list=()
+for t in "${times[@]}"; do list+=("$(tenths "$t")"); done
+echo "start-up to first full screen: best $(tenths "$best") ms, median $(tenths "$median") ms" \
+  "over $runs runs (${list[*]} ms)"
 
-pid=$(pgrep -P "$(tm display -p -t b '#{pane_pid}')" | head -1)
+pid=$(pgrep -P "$(pane_info pane_pid)" | head -1)
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)
 before=$(ticks)
-t0=$(now_ms)
+now_us t0
 sleep "$idle_s"
 after=$(ticks)
-t1=$(now_ms)
-awk -v d=$((after - before)) -v hz="$hz" -v ms=$((t1 - t0)) 'BEGIN {
+now_us t1
+# shellcheck disable=SC2154 # t0 and t1 are set by now_us
+awk -v d=$((after - before)) -v hz="$hz" -v us=$((t1 - t0)) 'BEGIN {
   cpu = d / hz; printf "idle at the prompt: %.2f s of CPU in %.1f s = %.2f%% of one core\n",
-  cpu, ms / 1000, 100 * cpu / (ms / 1000) }'
-tm send-keys -t b C-c
+  cpu, us / 1e6, 100 * cpu / (us / 1e6) }'
+press C-c

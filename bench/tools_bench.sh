@@ -5,12 +5,14 @@
 # --all-regions should stay well under 10 ms a run.
 set -euo pipefail
 
+# shellcheck source-path=SCRIPTDIR source=../tests/e2e/lib.sh
+source "$(dirname "$0")/../tests/e2e/lib.sh"
+
 build=${1:-build/release}
 predict="$build/tools/predict/zedoraze-predict"
-[[ -x "$predict" ]] || { echo "no $predict: build it first (make)" >&2; exit 1; }
+[[ -x "$predict" ]] || die "no $predict: build it first (make)"
 runs=${RUNS:-200}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+zz_begin tools-bench
 one=(--dir "$work" --region 1 --rx-lat "51 30 N" --rx-lon "0 07 W" --date 06-15 --ssn 50)
 all=(--dir "$work" --all-regions --rx-lat "51 30 N" --rx-lon "0 07 W" --date 06-15 --ssn 50)
 
@@ -27,15 +29,15 @@ time_runs() {
   local i start end total=0 worst=0 took
   for ((i = 0; i < 20; ++i)); do "$@" >/dev/null; done
   for ((i = 0; i < runs; ++i)); do
-    start=$(date +%s%N)
+    now_us start
     "$@" >/dev/null
-    end=$(date +%s%N)
+    now_us end
     took=$((end - start))
     total=$((total + took))
     ((took > worst)) && worst=$took
   done
   awk -v l="$label" -v t="$total" -v w="$worst" -v n="$runs" \
-    'BEGIN { printf "%-28s mean %6.2f ms   slowest %6.2f ms   (%d runs)\n", l, t / n / 1e6, w / 1e6, n }'
+    'BEGIN { printf "%-28s mean %6.2f ms   slowest %6.2f ms   (%d runs)\n", l, t / n / 1e3, w / 1e3, n }'
 }
 
 time_runs "one path, csv" "$predict" "${one[@]}" --format csv
