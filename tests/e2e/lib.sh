@@ -16,6 +16,7 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 ZZ_SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 zz_failures=0
 zz_server=
+zz_socket=
 zz_session_up=0
 
 # zz_begin <name>: makes the work directory $work and names the private tmux server after
@@ -27,7 +28,11 @@ zz_begin() {
   trap zz_cleanup EXIT
 }
 zz_cleanup() {
-  if ((zz_session_up)); then tm kill-server >/dev/null 2>&1 || true; fi
+  if ((zz_session_up)); then
+    tm kill-server >/dev/null 2>&1 || true
+    # tmux leaves the socket file of a server it killed.
+    [[ -z ${zz_socket:-} ]] || rm -f "$zz_socket"
+  fi
   chmod -R u+w "$work" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -81,16 +86,18 @@ zz_term() {
 # the server and removes $work should this script be killed outright, as a test runner's
 # timeout does, when no trap can run.
 zz_new_session() {
-  if command -v setsid >/dev/null; then
-    # shellcheck disable=SC2016 # the watchdog's own arguments
-    setsid -f bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done
-      tmux -L "$2" -f /dev/null kill-server
-      chmod -R u+w "$3" && rm -rf "$3"' zz-watchdog "$$" "$zz_server" "$work" \
-      </dev/null >/dev/null 2>&1
-  fi
   zz_session_up=1
   tm new-session -d -s zz -x 80 -y 25 "$@"
   tm set -g status off >/dev/null
+  zz_socket=$(tm display -p '#{socket_path}')
+  if command -v setsid >/dev/null; then
+    # shellcheck disable=SC2016 # the watchdog's own arguments
+    setsid -f bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done
+      tmux -S "$2" -f /dev/null kill-server
+      rm -f "$2"
+      chmod -R u+w "$3" && rm -rf "$3"' zz-watchdog "$$" "$zz_socket" "$work" \
+      </dev/null >/dev/null 2>&1
+  fi
 }
 
 # zz_start_program <dir> <binary>: the program in the pane, started in <dir> with <dir>/bin
