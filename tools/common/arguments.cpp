@@ -12,6 +12,14 @@ void refuse(const std::string& message) {
   throw platform::FatalError(message, 2);
 }
 
+std::optional<std::string> split_attached_value(std::string& option) {
+  const std::size_t equals = option.find('=');
+  if (option.rfind("--", 0) != 0 || equals == std::string::npos) return std::nullopt;
+  std::string value = option.substr(equals + 1);
+  option.resize(equals);
+  return value;
+}
+
 float parse_sunspot_number(const std::string& option, const std::string& text) {
   float value = 0;
   const char* end = text.data() + text.size();

@@ -49,11 +49,7 @@ FilesOptions parse_files_args(const std::vector<std::string>& args) {
   bool dir_seen = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string option = args[i];
-    std::optional<std::string> attached;
-    if (option.rfind("--", 0) == 0 && option.find('=') != std::string::npos) {
-      attached = option.substr(option.find('=') + 1);
-      option.resize(option.find('='));
-    }
+    const std::optional<std::string> attached = split_attached_value(option);
     if (!is_option(option)) {
       if (o.command == FilesCommand::None) {
         if (option == "show")

@@ -101,11 +101,7 @@ PredictOptions parse_predict_args(const std::vector<std::string>& args) {
   std::set<std::string> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string option = args[i];
-    std::optional<std::string> attached;
-    if (option.rfind("--", 0) == 0 && option.find('=') != std::string::npos) {
-      attached = option.substr(option.find('=') + 1);
-      option.resize(option.find('='));
-    }
+    const std::optional<std::string> attached = split_attached_value(option);
     if (option.rfind("-", 0) != 0 || option == "-")
       refuse(quote_typed(option) + ": unexpected argument (see --help)");
     if (!seen.insert(option).second) refuse(option + ": given twice");
