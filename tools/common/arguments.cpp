@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <exception>
 
 #include "common/tool_text.h"
 #include "platform/console.h"
@@ -27,6 +29,26 @@ float parse_sunspot_number(const std::string& option, const std::string& text) {
   if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value))
     refuse(option + ": " + quote_typed(text) + " is not a number");
   return value;
+}
+
+int tool_main(const char* name, int argc, char** argv,
+              int (*run)(const std::vector<std::string>& args)) {
+  try {
+    return run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const platform::FatalError& e) {
+    std::fprintf(stderr, "%s: %s\n", name, e.what());
+    return e.status();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", name, e.what());
+    return 1;
+  }
+}
+
+int write_stdout(const char* name, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "%s: standard output could not be written\n", name);
+  return 1;
 }
 
 }  // namespace tools

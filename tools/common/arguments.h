@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tools {
 
@@ -14,5 +16,14 @@ std::optional<std::string> split_attached_value(std::string& option);
 
 // A sunspot number typed after `option`: any finite real, the whole text a number.
 float parse_sunspot_number(const std::string& option, const std::string& text);
+
+// The whole of a companion's main: runs `run` on the arguments after the program name;
+// a refusal or any other failure becomes one line "NAME: reason" on stderr and its exit
+// status (2 for refused input, 1 otherwise).
+int tool_main(const char* name, int argc, char** argv,
+              int (*run)(const std::vector<std::string>& args));
+
+// Writes `text` to standard output; a failed write is reported as NAME's and gives 1.
+int write_stdout(const char* name, std::string_view text);
 
 }  // namespace tools

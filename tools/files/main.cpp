@@ -1,10 +1,10 @@
 // zedoraze-files: shows the station data files as zedoraze reads them and stores the
 // station position and the receiver status in them.
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <vector>
 
+#include "common/arguments.h"
 #include "common/data_file.h"
 #include "common/files_commands.h"
 #include "common/tool_text.h"
@@ -56,20 +56,11 @@ int run(const std::vector<std::string>& args) {
     case tools::FilesCommand::None:
       break;
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return tools::write_stdout("zedoraze-files", text);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return run(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const platform::FatalError& e) {
-    std::fprintf(stderr, "zedoraze-files: %s\n", e.what());
-    return e.status();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "zedoraze-files: %s\n", e.what());
-    return 1;
-  }
+  return tools::tool_main("zedoraze-files", argc, argv, run);
 }

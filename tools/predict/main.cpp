@@ -1,10 +1,10 @@
 // zedoraze-predict: the prediction of the graph for scripts, spreadsheets and web pages,
 // and the graph itself as a PNG picture.
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <vector>
 
+#include "common/arguments.h"
 #include "common/predict_run.h"
 #include "common/tool_text.h"
 #include "platform/console.h"
@@ -42,24 +42,11 @@ int run(const std::vector<std::string>& args) {
   }
   for (const std::string& note : notes)
     std::fprintf(stderr, "zedoraze-predict: note: %s\n", note.c_str());
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) != 0) {
-    std::perror("zedoraze-predict: standard output");
-    return 1;
-  }
-  return 0;
+  return tools::write_stdout("zedoraze-predict", text);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return run(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const platform::FatalError& e) {
-    std::fprintf(stderr, "zedoraze-predict: %s\n", e.what());
-    return e.status();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "zedoraze-predict: %s\n", e.what());
-    return 1;
-  }
+  return tools::tool_main("zedoraze-predict", argc, argv, run);
 }
