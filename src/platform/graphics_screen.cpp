@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/cell_cursor.h"
+
 namespace platform {
 
 void GraphicsScreen::clear() {
@@ -56,16 +58,7 @@ void GraphicsScreen::print(std::string_view bytes) {
     for (int r = 0; r < 8; ++r)
       for (int c = 0; c < 8; ++c)
         pixels_[top + r][left + c] = (glyph[r] & (0x80 >> c)) ? kForeground : 0;
-    if (cursor_col_ < kTextCols) {
-      ++cursor_col_;
-    } else if (cursor_row_ < kTextRows) {
-      cursor_col_ = 1;
-      ++cursor_row_;
-    } else {
-      // The last cell was written: the screen does not scroll, so the rest of the text
-      // has nowhere to go.
-      break;
-    }
+    if (!advance_cell(cursor_row_, cursor_col_, kTextRows, kTextCols)) break;
   }
   ++version_;
 }

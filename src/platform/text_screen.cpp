@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/cell_cursor.h"
 #include "platform/cp437.h"
 
 namespace platform {
 
 void TextScreen::clear() {
   for (int r = window_top_; r <= window_bottom_; ++r)
-    for (Cell& c : cells_[r - 1]) c = Cell{' ', static_cast<std::uint8_t>(fg_),
-                                           static_cast<std::uint8_t>(bg_)};
+    for (Cell& c : cells_[r - 1])
+      c = Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
   cursor_row_ = window_top_;
   cursor_col_ = 1;
   ++version_;
@@ -34,20 +35,10 @@ void TextScreen::locate(int row, int col, bool visible) {
 
 void TextScreen::print(std::string_view bytes) {
   for (char b : bytes) {
-    if (cursor_row_ > kTextRows) break;
     cells_[cursor_row_ - 1][cursor_col_ - 1] =
         Cell{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(fg_),
              static_cast<std::uint8_t>(bg_)};
-    if (cursor_col_ < kTextCols) {
-      ++cursor_col_;
-    } else if (cursor_row_ < kTextRows) {
-      cursor_col_ = 1;
-      ++cursor_row_;
-    } else {
-      // The bottom right cell was written: the screen does not scroll, so the rest of
-      // the text has nowhere to go.
-      break;
-    }
+    if (!advance_cell(cursor_row_, cursor_col_, kTextRows, kTextCols)) break;
   }
   ++version_;
 }
@@ -58,8 +49,8 @@ void TextScreen::print_at(int row, int col, std::string_view bytes) {
 }
 
 void TextScreen::fill(int row, int col, int count, std::uint8_t ch) {
-  print_at(row, col, std::string(static_cast<std::size_t>(std::max(count, 0)),
-                                 static_cast<char>(ch)));
+  print_at(row, col,
+           std::string(static_cast<std::size_t>(std::max(count, 0)), static_cast<char>(ch)));
 }
 
 std::string TextScreen::row_text(int row, int from, int to) const {
